@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Color3B {
+    std::uint8_t r = 255, g = 255, b = 255;
+    constexpr bool operator==(const Color3B&) const = default;
+};
+
+struct Color4B {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color4B&) const = default;
+};
+
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color4F&) const = default;
+};
+
+namespace colors {
+inline constexpr Color3B white{255, 255, 255};
+inline constexpr Color3B black{0, 0, 0};
+// The warm yellow the game fades through between most scenes.
+inline constexpr Color3B storeYellow{252, 204, 80};
+}  // namespace colors
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace engine {
+
+class ActionManager;
+class AudioBackend;
+class AudioEngine;
+class AutoreleasePool;
+class Clock;
+class Director;
+class FileUtils;
+class HostBridge;
+class HttpClient;
+class HttpTransport;
+class KeyValueStore;
+class Log;
+class NotificationCenter;
+class Random;
+class Scheduler;
+class SpriteFrameCache;
+class TextureCache;
+class TouchDispatcher;
+class Trace;
+
+// What the app that starts the engine chooses: folders, seeds and the backends. Everything that
+// differs between the simulator, the desktop player and the Android host is decided here.
+struct EngineConfig {
+    std::string assetsDir;    // the asset pack (read-only)
+    std::string writableDir;  // the key-value store and downloaded files
+    std::uint32_t seed = 1;   // the uniform random source
+    // Seconds since 1970 when the engine starts; the engine's clock then advances with simulated
+    // time. Leave unset to follow the real wall clock (desktop player, Android host).
+    bool fixedClock = false;
+    std::int64_t clockStart = 0;
+
+    std::ostream* traceOut = nullptr;  // the trace, when wanted
+    bool recordTrace = false;          // keep trace lines in memory (tests)
+    bool logToStderr = false;
+
+    std::unique_ptr<AudioBackend> audio;       // null: headless (trace only)
+    std::unique_ptr<HostBridge> host;          // null: a host that knows no method
+    std::unique_ptr<HttpTransport> transport;  // null: every request fails at once
+};
+
+// The engine of the process: owns every subsystem and the autorelease pool. Exactly one exists at a
+// time; game code reaches it through `Engine::current()` or the shortcuts below.
+//
+//   EngineConfig config;
+//   config.assetsDir = "...";
+//   Engine engine(std::move(config));
+//   engine.director().runWithScene(scene);
+//   engine.director().mainLoop(1.0f / 60);
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine, or null before one is made and after it is gone.
+    static Engine* current();
+
+    [[nodiscard]] const EngineConfig& config() const { return config_; }
+
+    Trace& trace();
+    Log& log();
+    NotificationCenter& notifications();
+    Random& random();
+    Clock& clock();
+    AutoreleasePool& pool();
+    FileUtils& files();
+    TextureCache& textures();
+    SpriteFrameCache& frames();
+    Scheduler& scheduler();
+    ActionManager& actions();
+    TouchDispatcher& touches();
+    Director& director();
+    AudioEngine& audio();
+    KeyValueStore& store();
+    HostBridge& host();
+    HttpClient& http();
+
+private:
+    struct Parts;
+    EngineConfig config_;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Shortcuts for game code: the subsystems of the current engine.
+Director& director();
+Scheduler& scheduler();
+AudioEngine& audio();
+FileUtils& files();
+TextureCache& textures();
+SpriteFrameCache& frames();
+KeyValueStore& store();
+HostBridge& host();
+HttpClient& http();
+NotificationCenter& notifications();
+Random& random();
+Clock& clock();
+Trace& trace();
+// Writes one line to the platform log (the trace's `log` event, and stderr when asked).
+void log(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// A small JSON value for the trace and the node dump. Objects keep their keys in insertion order so
+// that a trace line always reads the same way.
+class Json {
+public:
+    using Array = std::vector<Json>;
+    using Object = std::vector<std::pair<std::string, Json>>;
+
+    Json() = default;  // null
+    Json(std::nullptr_t) {}
+    Json(bool v) : value_(v) {}
+    Json(int v) : value_(static_cast<std::int64_t>(v)) {}
+    Json(unsigned v) : value_(static_cast<std::int64_t>(v)) {}
+    Json(long v) : value_(static_cast<std::int64_t>(v)) {}
+    Json(long long v) : value_(static_cast<std::int64_t>(v)) {}
+    Json(double v) : value_(v) {}
+    Json(float v) : value_(static_cast<double>(v)) {}
+    Json(const char* v) : value_(std::string(v)) {}
+    Json(std::string v) : value_(std::move(v)) {}
+    Json(std::string_view v) : value_(std::string(v)) {}
+    Json(Array v) : value_(std::move(v)) {}
+    Json(Object v) : value_(std::move(v)) {}
+
+    static Json array(Array items = {}) { return Json(std::move(items)); }
+    static Json object(Object members = {}) { return Json(std::move(members)); }
+
+    // Adds a member to an object (turning a null into an empty object first).
+    Json& set(std::string key, Json value);
+    // Appends to an array (turning a null into an empty array first).
+    Json& push(Json value);
+
+    [[nodiscard]] bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
+    [[nodiscard]] const Object* asObject() const { return std::get_if<Object>(&value_); }
+    [[nodiscard]] const Array* asArray() const { return std::get_if<Array>(&value_); }
+    [[nodiscard]] const std::string* asString() const { return std::get_if<std::string>(&value_); }
+
+    // Compact text, one line. Numbers are written in their shortest exact form; non-finite numbers
+    // (never meaningful in a trace) are written as null to keep the line valid JSON.
+    [[nodiscard]] std::string dump() const;
+    void dumpTo(std::string& out) const;
+
+private:
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> value_;
+};
+
+}  // namespace engine
