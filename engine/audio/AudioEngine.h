@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class FileUtils;
+class Trace;
+
+// The game's sound: effects and one background music, by asset name. Every call is written to the
+// trace; without a backend (headless) that is all that happens. A sound that is not in the asset
+// pack gives a trace `missing` {"what":"sound","name":...} and plays nothing.
+//
+//   audio.playBackgroundMusic("s94bgm.mp3");   // loops
+//   audio.playEffect("pubclick.mp3");
+//   audio.stopAllEffects();
+class AudioEngine {
+public:
+    AudioEngine(FileUtils& files, Trace& trace, std::unique_ptr<AudioBackend> backend);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // The id to stop it by; 0 when nothing plays (missing sound).
+    unsigned playEffect(const std::string& name, bool loop = false);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void preloadEffect(const std::string& name);
+    void unloadEffect(const std::string& name);
+
+    void playBackgroundMusic(const std::string& name, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    // True from a play until a stop, and not while paused.
+    [[nodiscard]] bool isBackgroundMusicPlaying() const;
+
+    // Clamped to [0, 1].
+    void setBackgroundMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    [[nodiscard]] float backgroundMusicVolume() const { return musicVolume_; }
+    [[nodiscard]] float effectsVolume() const { return effectsVolume_; }
+
+    [[nodiscard]] bool isHeadless() const { return backend_ == nullptr; }
+
+private:
+    enum class MusicState { Stopped, Playing, Paused };
+
+    FileUtils& files_;
+    Trace& trace_;
+    std::unique_ptr<AudioBackend> backend_;
+    MusicState music_ = MusicState::Stopped;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    unsigned nextHeadlessId_ = 1;
+};
+
+}  // namespace engine

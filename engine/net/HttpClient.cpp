@@ -1,0 +1,109 @@
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+void NullHttpTransport::start(HttpRequest request, Done done) {
+    HttpResponse response;
+    response.url = std::move(request.url);
+    response.tag = std::move(request.tag);
+    response.error = "no network transport";
+    done(std::move(response));
+}
+
+// Finished answers, filled by whatever thread the transport finishes on. Shared with the `done`
+// callbacks so that a late answer after the client is gone lands in a queue nobody reads.
+struct HttpClient::Queue {
+    std::mutex mutex;
+    std::deque<std::pair<std::uint64_t, HttpResponse>> finished;
+};
+
+// Requests started and not yet delivered; only the rendering thread touches this.
+struct HttpClient::Pending {
+    struct Entry {
+        std::uint64_t id;
+        Handler handler;
+        const void* owner;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t nextId = 1;
+};
+
+HttpClient::HttpClient(Trace& trace, std::unique_ptr<HttpTransport> transport)
+    : trace_(trace),
+      transport_(transport ? std::move(transport) : std::make_unique<NullHttpTransport>()),
+      queue_(std::make_shared<Queue>()),
+      pending_(std::make_unique<Pending>()) {}
+
+HttpClient::~HttpClient() {
+    // The transport goes first so that its threads are finished before the rest.
+    transport_.reset();
+}
+
+void HttpClient::get(const std::string& url, const std::string& tag, Handler handler, const void* owner) {
+    const std::uint64_t id = pending_->nextId++;
+    pending_->entries.push_back({id, std::move(handler), owner});
+    trace_.emit("http", {{"op", "request"}, {"url", url}, {"tag", tag}});
+    std::weak_ptr<Queue> queue = queue_;
+    transport_->start(HttpRequest{url, tag}, [queue, id](HttpResponse response) {
+        if (const std::shared_ptr<Queue> q = queue.lock()) {
+            const std::lock_guard lock(q->mutex);
+            q->finished.emplace_back(id, std::move(response));
+        }
+    });
+}
+
+void HttpClient::cancelFor(const void* owner) {
+    if (owner == nullptr) {
+        return;
+    }
+    // The requests stay in flight (the transport cannot be stopped midway); their answers are
+    // delivered to nobody.
+    for (auto& entry : pending_->entries) {
+        if (entry.owner == owner) {
+            entry.handler = nullptr;
+            entry.owner = nullptr;
+        }
+    }
+}
+
+void HttpClient::deliver() {
+    std::deque<std::pair<std::uint64_t, HttpResponse>> ready;
+    {
+        const std::lock_guard lock(queue_->mutex);
+        ready.swap(queue_->finished);
+    }
+    // Handlers may start new requests or cancel others; those take effect from here on, and new
+    // answers wait for the next deliver.
+    for (auto& [id, response] : ready) {
+        auto& entries = pending_->entries;
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.id == id; });
+        if (it == entries.end()) {
+            continue;  // the transport answered twice; the first answer counted
+        }
+        Handler handler = std::move(it->handler);
+        entries.erase(it);
+        trace_.emit("http", {{"op", "response"},
+                             {"url", response.url},
+                             {"tag", response.tag},
+                             {"ok", response.ok},
+                             {"status", response.status},
+                             {"bytes", static_cast<long long>(response.body.size())}});
+        if (handler) {
+            handler(response);
+        }
+    }
+}
+
+std::size_t HttpClient::inFlight() const {
+    return pending_->entries.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/resources/FileUtils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir.push_back('/');
+    }
+    return dir;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool existsAt(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+}  // namespace
+
+FileUtils::FileUtils(std::string assetsDir, std::string writableDir)
+    : assets_(withSlash(std::move(assetsDir))), writable_(withSlash(std::move(writableDir))) {
+    if (writable_.empty()) {
+        writable_ = "./";
+    }
+}
+
+std::string FileUtils::fullPath(const std::string& name) const {
+    if (name.empty()) {
+        return "";
+    }
+    if (isAbsolute(name)) {
+        return existsAt(name) ? name : "";
+    }
+    for (const std::string* dir : {&assets_, &writable_}) {
+        if (dir->empty()) {
+            continue;
+        }
+        std::string candidate = *dir + name;
+        if (existsAt(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::exists(const std::string& name) const {
+    return !fullPath(name).empty();
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    const std::string path = fullPath(name);
+    if (path.empty() || isFolder(path)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream data;
+    data << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return std::move(data).str();
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) {
+    const std::string target = resolveWritable(fullPath);
+    // The temporary file sits beside the target so that the rename stays on one file system.
+    const std::string temp = target + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createFolder(const std::string& path) {
+    const std::string dir = resolveWritable(path);
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) {
+        return true;
+    }
+    fs::create_directories(dir, ec);
+    if (ec) {
+        return false;
+    }
+    fs::permissions(dir, fs::perms(0775), fs::perm_options::replace, ec);
+    return fs::is_directory(dir, ec);
+}
+
+std::vector<std::string> FileUtils::listFolder(const std::string& path) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(resolveWritable(path), ec);
+    if (ec) {
+        return names;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) {
+            break;
+        }
+        names.push_back(it->path().filename().string());
+    }
+    // Directory order depends on the file system; sorting keeps runs identical.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool FileUtils::isFolder(const std::string& path) const {
+    std::error_code ec;
+    return fs::is_directory(resolveWritable(path), ec);
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(resolveWritable(path), ec) && !ec;
+}
+
+std::string FileUtils::resolveWritable(const std::string& path) const {
+    return isAbsolute(path) ? path : writable_ + path;
+}
+
+}  // namespace engine

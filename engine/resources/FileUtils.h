@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Every file the engine and the game touch goes through here. Names are looked up in the asset
+// pack first, then in the writable folder; absolute paths are taken as they are.
+//
+//   FileUtils files("/opt/pantrio/assets", "/home/me/.pantrio");
+//   std::string path = files.fullPath("s94animalsList.plist");  // "" when not found
+//   auto text = files.readFile("s94animalsList.plist");           // nullopt when not readable
+//
+// The folder operations (`createFolder`, `listFolder`, `isFolder`, `removeFile`) take an absolute
+// path, or a path relative to the writable folder.
+class FileUtils {
+public:
+    FileUtils(std::string assetsDir, std::string writableDir);
+
+    // The full path of a file or folder, or "" when it exists in neither place.
+    [[nodiscard]] std::string fullPath(const std::string& name) const;
+    [[nodiscard]] bool exists(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
+
+    // The writable folder, always ending in '/'.
+    [[nodiscard]] const std::string& writablePath() const { return writable_; }
+    [[nodiscard]] const std::string& assetsPath() const { return assets_; }
+
+    // Writes a new file beside the target and renames it over the target, so that a crash leaves
+    // either the old file or the new one, never half of one.
+    bool writeFileAtomically(const std::string& fullPath, const std::string& data);
+    // Creates the folder and any missing parents (mode 0775); true when it exists afterwards.
+    bool createFolder(const std::string& path);
+    // The names in a folder, sorted, without "." and ".."; empty when it is not a folder.
+    [[nodiscard]] std::vector<std::string> listFolder(const std::string& path) const;
+    [[nodiscard]] bool isFolder(const std::string& path) const;
+    bool removeFile(const std::string& path);
+
+private:
+    [[nodiscard]] std::string resolveWritable(const std::string& path) const;
+
+    std::string assets_;    // ends in '/' (or empty when there is no pack)
+    std::string writable_;  // ends in '/'
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/resources/TextureCache.h"
+
+#include <algorithm>
+
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/ImageSize.h"
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+TextureCache::TextureCache(FileUtils& files, Trace& trace) : files_(files), trace_(trace) {}
+
+TextureCache::~TextureCache() = default;
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (Texture* known = find(name)) {
+        return known;
+    }
+    const std::string path = files_.fullPath(name);
+    std::optional<ImageSize> size;
+    if (!path.empty()) {
+        if (const std::optional<std::string> data = files_.readFile(path)) {
+            size = readImageSize(*data);
+        }
+    }
+    if (!size) {
+        trace_.emit("missing", {{"what", "file"}, {"name", name}});
+        return nullptr;
+    }
+    Ptr<Texture> texture = Ptr<Texture>::adopt(new Texture(name, path, size->width, size->height, nextId_++));
+    Texture* result = texture.get();
+    textures_.emplace(name, std::move(texture));
+    return result;
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+    const auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            notify(it->second.get(), TextureEvent::Removed);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAll() {
+    for (const auto& [name, texture] : textures_) {
+        notify(texture.get(), TextureEvent::Removed);
+    }
+    textures_.clear();
+}
+
+void TextureCache::reloadAll() {
+    for (const auto& [name, texture] : textures_) {
+        notify(texture.get(), TextureEvent::Reloaded);
+    }
+}
+
+int TextureCache::addListener(Listener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void TextureCache::removeListener(int handle) {
+    std::erase_if(listeners_, [&](const auto& entry) { return entry.first == handle; });
+}
+
+void TextureCache::notify(const Texture* texture, TextureEvent event) {
+    // A copy: a listener may remove itself while being told.
+    const auto listeners = listeners_;
+    for (const auto& [handle, listener] : listeners) {
+        listener(texture, event);
+    }
+}
+
+}  // namespace engine

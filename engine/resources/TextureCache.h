@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ptr.h"
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+class FileUtils;
+class Trace;
+
+enum class TextureEvent { Removed, Reloaded };
+
+// Loads each picture once and shares it. A picture that cannot be found or read gives null and a
+// trace `missing` {"what":"file","name":...}.
+//
+//   Texture* t = textures.addImage("s94bg.png");
+//   ...
+//   textures.removeUnusedTextures();  // drops those that only the cache still holds
+class TextureCache {
+public:
+    using Listener = std::function<void(const Texture*, TextureEvent)>;
+
+    TextureCache(FileUtils& files, Trace& trace);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    Texture* addImage(const std::string& name);
+    [[nodiscard]] Texture* find(const std::string& name) const;
+    void removeUnusedTextures();
+    void removeAll();
+    // After a lost graphics context: tells every listener to load each texture again.
+    void reloadAll();
+
+    // Renderers listen to learn when to drop or reload what they keep for a texture.
+    int addListener(Listener listener);
+    void removeListener(int handle);
+
+    [[nodiscard]] std::size_t count() const { return textures_.size(); }
+
+private:
+    void notify(const Texture* texture, TextureEvent event);
+
+    FileUtils& files_;
+    Trace& trace_;
+    std::map<std::string, Ptr<Texture>> textures_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    unsigned nextId_ = 1;
+    int nextListener_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+KeyValueStore::KeyValueStore(FileUtils& files, Trace& trace, Log& log)
+    : files_(files), trace_(trace), log_(log) {}
+
+KeyValueStore::~KeyValueStore() {
+    if (dirty_) {
+        write();
+    }
+}
+
+std::string KeyValueStore::filePath() const {
+    return files_.writablePath() + kFileName;
+}
+
+void KeyValueStore::load() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    const std::string path = filePath();
+    if (!files_.exists(path)) {
+        return;  // a first run: nothing stored yet
+    }
+    const std::optional<std::string> text = files_.readFile(path);
+    rapidjson::Document doc;
+    std::string problem;
+    if (!text) {
+        problem = "cannot be read";
+    } else if (doc.Parse(text->c_str(), text->size()).HasParseError()) {
+        problem = std::string("is not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
+                  " at byte " + std::to_string(doc.GetErrorOffset()) + ")";
+    } else if (!doc.IsObject()) {
+        problem = "does not hold an object";
+    }
+    if (!problem.empty()) {
+        log_.line("store: " + path + " " + problem + "; using defaults");
+        return;
+    }
+    for (const auto& member : doc.GetObject()) {
+        const std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& v = member.value;
+        if (v.IsBool()) {
+            values_[key] = v.GetBool();
+        } else if (v.IsInt()) {
+            values_[key] = v.GetInt();
+        } else if (v.IsString()) {
+            values_[key] = std::string(v.GetString(), v.GetStringLength());
+        }
+        // Anything else was not written by this store; leave it out.
+    }
+}
+
+int KeyValueStore::intValue(const std::string& key, int defaultValue) {
+    load();
+    const auto it = values_.find(key);
+    const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+bool KeyValueStore::boolValue(const std::string& key, bool defaultValue) {
+    load();
+    const auto it = values_.find(key);
+    const bool* v = it == values_.end() ? nullptr : std::get_if<bool>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+std::string KeyValueStore::stringValue(const std::string& key, const std::string& defaultValue) {
+    load();
+    const auto it = values_.find(key);
+    const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+bool KeyValueStore::contains(const std::string& key) {
+    load();
+    return values_.contains(key);
+}
+
+void KeyValueStore::setInt(const std::string& key, int value) {
+    load();
+    values_[key] = value;
+    dirty_ = true;
+    trace_.emit("store", {{"key", key}, {"value", value}});
+}
+
+void KeyValueStore::setBool(const std::string& key, bool value) {
+    load();
+    values_[key] = value;
+    dirty_ = true;
+    trace_.emit("store", {{"key", key}, {"value", value}});
+}
+
+void KeyValueStore::setString(const std::string& key, const std::string& value) {
+    load();
+    values_[key] = value;
+    dirty_ = true;
+    trace_.emit("store", {{"key", key}, {"value", value}});
+}
+
+bool KeyValueStore::flush() {
+    load();
+    trace_.emit("store", {{"op", "flush"}});
+    if (!write()) {
+        log_.line("store: cannot write " + filePath());
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::write() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, value] : values_) {
+        writer.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+        if (const int* i = std::get_if<int>(&value)) {
+            writer.Int(*i);
+        } else if (const bool* b = std::get_if<bool>(&value)) {
+            writer.Bool(*b);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            writer.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+        }
+    }
+    writer.EndObject();
+    std::string text(buffer.GetString(), buffer.GetSize());
+    text.push_back('\n');
+    if (!files_.writeFileAtomically(filePath(), text)) {
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace engine

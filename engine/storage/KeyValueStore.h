@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class FileUtils;
+class Log;
+class Trace;
+
+// The small settings store of the device: typed values by key, kept in "pantrio-store.json" in the
+// writable folder. The file is read on first use; `flush` writes the whole store as a new file and
+// renames it over the old one, so a crash never leaves half a file. A missing file is an empty
+// store; a damaged one reads as empty too, with one log line.
+//
+//   int child = store.intValue("childId", 0);
+//   store.setInt("childId", 7);
+//   store.setBool("particle_1", false);
+//   store.flush();
+//
+// A value of another type than asked for reads as the default.
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "pantrio-store.json";
+
+    KeyValueStore(FileUtils& files, Trace& trace, Log& log);
+    // Writes unflushed changes (without trace or log: those may be gone already).
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    [[nodiscard]] int intValue(const std::string& key, int defaultValue = 0);
+    [[nodiscard]] bool boolValue(const std::string& key, bool defaultValue = false);
+    [[nodiscard]] std::string stringValue(const std::string& key, const std::string& defaultValue = "");
+    void setInt(const std::string& key, int value);
+    void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
+    [[nodiscard]] bool contains(const std::string& key);
+
+    // True when the file was written.
+    bool flush();
+
+    [[nodiscard]] std::string filePath() const;
+
+private:
+    using Value = std::variant<int, bool, std::string>;
+    void load();
+    bool write();
+
+    FileUtils& files_;
+    Trace& trace_;
+    Log& log_;
+    std::map<std::string, Value> values_;
+    bool loaded_ = false;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
