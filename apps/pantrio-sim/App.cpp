@@ -1,0 +1,94 @@
+#include "apps/pantrio-sim/App.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "apps/pantrio-sim/ScriptRunner.h"
+#include "engine/engine/Engine.h"
+
+namespace pantrio::sim {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFileError = 1;
+constexpr int kUsageError = 2;
+
+bool readAll(std::istream& in, std::string& text) {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+int runMain(const std::vector<std::string>& args, const ScreenshotHook& screenshots) {
+    const OptionsResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "pantrio-sim: " << parsed.error << "\n\n" << usage();
+        return kUsageError;
+    }
+    if (parsed.help) {
+        std::cout << usage();
+        return kOk;
+    }
+    const Options& options = parsed.options;
+
+    // The whole script is read and checked before the game boots, so a typo on the last line
+    // costs nothing and leaves no half trace behind.
+    std::string text;
+    if (options.scriptFile.empty()) {
+        if (!readAll(std::cin, text)) {
+            std::cerr << "pantrio-sim: cannot read the script from standard input\n";
+            return kFileError;
+        }
+    } else {
+        std::ifstream in(options.scriptFile, std::ios::binary);
+        if (!in || !readAll(in, text)) {
+            std::cerr << "pantrio-sim: cannot read the script '" << options.scriptFile << "'\n";
+            return kFileError;
+        }
+    }
+    const ParsedScript script = parseScript(text);
+    if (script.error) {
+        const std::string where = options.scriptFile.empty() ? "standard input" : options.scriptFile;
+        std::cerr << "pantrio-sim: " << where << ", " << describe(*script.error) << '\n';
+        return kUsageError;
+    }
+
+    std::ofstream traceFile;
+    std::ostream* trace = &std::cout;
+    if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "pantrio-sim: cannot write the trace '" << options.traceFile << "'\n";
+            return kFileError;
+        }
+        trace = &traceFile;
+    }
+
+    std::string error;
+    auto sim = Simulator::boot(options, Output{trace, false, &std::cerr}, error);
+    if (!sim) {
+        std::cerr << "pantrio-sim: " << error << '\n';
+        return kFileError;
+    }
+    if (!options.seed || !options.clock) {
+        // Say what the time chose, so that a surprising run can be replayed exactly.
+        const engine::EngineConfig& config = sim->engine().config();
+        std::cerr << "pantrio-sim: this run is --seed " << config.seed << " --clock " << config.clockStart
+                  << '\n';
+    }
+    if (screenshots) {
+        sim->setScreenshotHook(screenshots);
+    }
+    int code = runScript(*sim, script.commands);
+    sim.reset();
+    trace->flush();
+    if (!*trace) {
+        std::cerr << "pantrio-sim: writing the trace failed\n";
+        code = kFileError;
+    }
+    return code;
+}
+
+}  // namespace pantrio::sim

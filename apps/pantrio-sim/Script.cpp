@@ -1,0 +1,233 @@
+#include "apps/pantrio-sim/Script.h"
+
+#include <array>
+#include <cctype>
+#include <limits>
+
+#include "apps/pantrio-sim/Numbers.h"
+
+namespace pantrio::sim {
+namespace {
+
+using Kind = Command::Kind;
+using HostCall = Command::HostCall;
+using AppEvent = Command::AppEvent;
+
+// The arguments a line takes, one letter each:
+//   n  a number (x or y)                 d  seconds, 0 or more
+//   D  optional seconds (drag length)    P  optional real seconds above 0 (wait-net limit)
+//   i  a whole number                    t  the rest of the line, may be empty
+//   f  the rest of the line, not empty
+struct Row {
+    std::string_view keyword;  // one word, or two for host and app lines
+    std::string_view args;
+    std::string_view usage;
+    Kind kind;
+    HostCall host = HostCall::MovieEnd;
+    AppEvent app = AppEvent::Background;
+};
+
+constexpr std::array kRows = {
+    Row{"wait", "d", "wait S", Kind::Wait},
+    Row{"tap", "nn", "tap X Y", Kind::Tap},
+    Row{"down", "nn", "down X Y", Kind::Down},
+    Row{"move", "nn", "move X Y", Kind::Move},
+    Row{"up", "nn", "up X Y", Kind::Up},
+    Row{"drag", "nnnnD", "drag X1 Y1 X2 Y2 [S]", Kind::Drag},
+    Row{"back", "", "back", Kind::Back},
+    Row{"host movie-end", "", "host movie-end", Kind::Host, HostCall::MovieEnd},
+    Row{"host close-app", "", "host close-app", Kind::Host, HostCall::CloseApp},
+    Row{"host cancel-close", "", "host cancel-close", Kind::Host, HostCall::CancelClose},
+    Row{"host close-app-2", "", "host close-app-2", Kind::Host, HostCall::CloseApp2},
+    Row{"host cancel-close-2", "", "host cancel-close-2", Kind::Host, HostCall::CancelClose2},
+    Row{"host to-star-game", "", "host to-star-game", Kind::Host, HostCall::ToStarGame},
+    Row{"host open-level", "i", "host open-level N", Kind::Host, HostCall::OpenLevel},
+    Row{"host levels-info", "t", "host levels-info TEXT", Kind::Host, HostCall::LevelsInfo},
+    Row{"host analytics", "t", "host analytics TEXT", Kind::Host, HostCall::Analytics},
+    Row{"app background", "", "app background", Kind::App, HostCall::MovieEnd, AppEvent::Background},
+    Row{"app foreground", "", "app foreground", Kind::App, HostCall::MovieEnd, AppEvent::Foreground},
+    Row{"app context-lost", "", "app context-lost", Kind::App, HostCall::MovieEnd, AppEvent::ContextLost},
+    Row{"dump", "", "dump", Kind::Dump},
+    Row{"screenshot", "f", "screenshot FILE", Kind::Screenshot},
+    Row{"wait-net", "P", "wait-net [S]", Kind::WaitNet},
+};
+
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isSpace(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// A comment starts with a '#' that begins a word, so "a#b" in a text stays as it is.
+std::string_view withoutComment(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '#' && (i == 0 || isSpace(s[i - 1]))) {
+            return s.substr(0, i);
+        }
+    }
+    return s;
+}
+
+// Splits off the first word; `rest` keeps everything after it, spaces included.
+std::string_view nextWord(std::string_view& rest) {
+    rest = trim(rest);
+    std::size_t end = 0;
+    while (end < rest.size() && !isSpace(rest[end])) {
+        ++end;
+    }
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
+}
+
+const Row* findRow(std::string_view keyword) {
+    for (const Row& row : kRows) {
+        if (row.keyword == keyword) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::string choicesFor(std::string_view group) {
+    std::string out;
+    for (const Row& row : kRows) {
+        if (row.keyword.starts_with(group) && row.keyword.size() > group.size() &&
+            row.keyword[group.size()] == ' ') {
+            out += out.empty() ? "" : ", ";
+            out += row.keyword.substr(group.size() + 1);
+        }
+    }
+    return out;
+}
+
+// Fills the command's arguments from the words after the keyword; returns an error text or "".
+std::string readArguments(const Row& row, std::string_view rest, Command& command) {
+    const std::string usage = "usage: " + std::string(row.usage);
+    float* const coordinates[] = {&command.x1, &command.y1, &command.x2, &command.y2};
+    std::size_t coordinate = 0;
+    for (const char spec : row.args) {
+        if (spec == 't' || spec == 'f') {
+            const std::string_view text = trim(rest);
+            if (spec == 'f' && text.empty()) {
+                return "missing argument; " + usage;
+            }
+            command.text = std::string(text);
+            rest = {};
+            continue;
+        }
+        const std::string_view word = nextWord(rest);
+        const bool optional = spec == 'D' || spec == 'P';
+        if (word.empty()) {
+            if (!optional) {
+                return "missing argument; " + usage;
+            }
+            command.seconds = spec == 'D' ? kDefaultDragSeconds : kDefaultWaitNetSeconds;
+            continue;
+        }
+        const std::string quoted = "'" + std::string(word) + "'";
+        if (spec == 'i') {
+            const auto n = parseInteger(word);
+            if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+                return quoted + " is not a whole number; " + usage;
+            }
+            command.number = static_cast<int>(*n);
+            continue;
+        }
+        const auto value = parseNumber(word);
+        if (!value) {
+            return quoted + " is not a number; " + usage;
+        }
+        if (spec == 'n') {
+            *coordinates[coordinate++] = static_cast<float>(*value);
+            continue;
+        }
+        if (spec == 'P' && *value <= 0) {
+            return quoted + " must be more than 0 seconds; " + usage;
+        }
+        if (*value < 0) {
+            return quoted + " must be 0 seconds or more; " + usage;
+        }
+        command.seconds = *value;
+    }
+    if (!trim(rest).empty()) {
+        return "too many arguments ('" + std::string(trim(rest)) + "'); " + usage;
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedLine parseLine(std::string_view text, int line) {
+    ParsedLine result;
+    std::string_view rest = withoutComment(text);
+    std::string keyword(nextWord(rest));
+    if (keyword.empty()) {
+        return result;
+    }
+    if (keyword == "host" || keyword == "app") {
+        const std::string_view what = nextWord(rest);
+        if (what.empty()) {
+            result.error = ScriptError{line, keyword + " wants one of: " + choicesFor(keyword)};
+            return result;
+        }
+        const std::string group = keyword;
+        keyword += " ";
+        keyword += what;
+        if (findRow(keyword) == nullptr) {
+            result.error = ScriptError{line, "unknown " + group + " event '" + std::string(what) +
+                                                 "'; one of: " + choicesFor(group)};
+            return result;
+        }
+    }
+    const Row* row = findRow(keyword);
+    if (row == nullptr) {
+        result.error = ScriptError{line, "unknown command '" + keyword + "'"};
+        return result;
+    }
+    Command command;
+    command.kind = row->kind;
+    command.line = line;
+    command.host = row->host;
+    command.app = row->app;
+    if (std::string problem = readArguments(*row, rest, command); !problem.empty()) {
+        result.error = ScriptError{line, std::move(problem)};
+        return result;
+    }
+    result.command = std::move(command);
+    return result;
+}
+
+ParsedScript parseScript(std::string_view text) {
+    ParsedScript script;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const std::size_t end = text.find('\n');
+        std::string_view current = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ParsedLine parsed = parseLine(current, line);
+        if (parsed.error) {
+            script.error = std::move(parsed.error);
+            return script;
+        }
+        if (parsed.command) {
+            script.commands.push_back(std::move(*parsed.command));
+        }
+    }
+    return script;
+}
+
+std::string describe(const ScriptError& error) {
+    return "line " + std::to_string(error.line) + ": " + error.message;
+}
+
+}  // namespace pantrio::sim

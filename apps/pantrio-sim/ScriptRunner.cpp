@@ -1,0 +1,126 @@
+#include "apps/pantrio-sim/ScriptRunner.h"
+
+#include <array>
+#include <ostream>
+
+#include "apps/pantrio-sim/Simulator.h"
+#include "game/host/NativeEntry.h"
+
+namespace pantrio::sim {
+namespace {
+
+using HostCall = Command::HostCall;
+
+// The host's callbacks without an argument, by script word.
+struct PlainCallback {
+    HostCall call;
+    void (*native)();
+};
+
+constexpr std::array kPlainCallbacks = {
+    PlainCallback{HostCall::MovieEnd, pantrio::nativePlayMovieEnd},
+    PlainCallback{HostCall::CloseApp, pantrio::nativeCloseApp},
+    PlainCallback{HostCall::CancelClose, pantrio::nativeCancleCloseApp},
+    PlainCallback{HostCall::CloseApp2, pantrio::nativecloseApp},
+    PlainCallback{HostCall::CancelClose2, pantrio::nativecancleCloseApp},
+    PlainCallback{HostCall::ToStarGame, pantrio::nativeToStarGame},
+};
+
+void callHost(const Command& command) {
+    switch (command.host) {
+        case HostCall::OpenLevel:
+            pantrio::nativeOpenLevel(command.number);
+            return;
+        case HostCall::LevelsInfo:
+            pantrio::nativeLevelsAboutApp(command.text);
+            return;
+        case HostCall::Analytics:
+            pantrio::nativeUmengAnalytics(command.text);
+            return;
+        default:
+            break;
+    }
+    for (const PlainCallback& callback : kPlainCallbacks) {
+        if (callback.call == command.host) {
+            callback.native();
+        }
+    }
+}
+
+}  // namespace
+
+bool execute(Simulator& sim, const Command& command) {
+    using Kind = Command::Kind;
+    using AppEvent = Command::AppEvent;
+    const engine::Point first(command.x1, command.y1);
+    switch (command.kind) {
+        case Kind::Wait:
+            sim.wait(command.seconds);
+            break;
+        case Kind::Tap:
+            sim.tap(first);
+            break;
+        case Kind::Down:
+            sim.down(first);
+            break;
+        case Kind::Move:
+            sim.move(first);
+            break;
+        case Kind::Up:
+            sim.up(first);
+            break;
+        case Kind::Drag:
+            sim.drag(first, {command.x2, command.y2}, command.seconds);
+            break;
+        case Kind::Back:
+            sim.back();
+            break;
+        case Kind::Host:
+            callHost(command);
+            break;
+        case Kind::App:
+            if (command.app == AppEvent::Background) {
+                sim.enterBackground();
+            } else if (command.app == AppEvent::Foreground) {
+                sim.enterForeground();
+            } else {
+                sim.loseContext();
+            }
+            break;
+        case Kind::Dump:
+            sim.dump();
+            break;
+        case Kind::Screenshot: {
+            std::string error;
+            if (!sim.screenshot(command.text, error)) {
+                sim.notes() << "pantrio-sim: line " << command.line << ": screenshot '" << command.text
+                            << "' failed: " << error << '\n';
+                return false;
+            }
+            break;
+        }
+        case Kind::WaitNet:
+            if (!sim.waitNet(command.seconds)) {
+                sim.notes() << "pantrio-sim: line " << command.line << ": wait-net gave up after "
+                            << command.seconds << " s with requests still in flight\n";
+            }
+            break;
+    }
+    return true;
+}
+
+int runScript(Simulator& sim, const std::vector<Command>& commands) {
+    for (const Command& command : commands) {
+        if (sim.ended()) {
+            sim.notes() << "pantrio-sim: the game closed before line " << command.line
+                        << "; the rest of the script is skipped\n";
+            return 0;
+        }
+        if (!execute(sim, command)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace pantrio::sim
