@@ -1,0 +1,69 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SdlSceneRenderer;
+class TextureCache;
+
+struct WindowOptions {
+    std::string title = "Pantrio";
+    int width = 1280;  // window size in screen coordinates
+    int height = 768;
+    bool resizable = true;
+    bool vsync = true;
+    bool software = false;  // skip the accelerated renderer
+};
+
+// An SDL window drawn through SDL's OpenGL renderer (a real GPU, or llvmpipe), or through SDL's
+// software renderer when no accelerated one can be made. `drawFrame` draws and presents.
+//
+//   WindowRenderer window(&engine.textures(), {});
+//   if (!window.isOpen()) { ... }
+//   engine.director().setRenderer(&window);
+class WindowRenderer final : public Renderer {
+public:
+    WindowRenderer(TextureCache* textures, WindowOptions options);
+    ~WindowRenderer() override;
+
+    [[nodiscard]] bool isOpen() const { return renderer_ != nullptr; }
+    // The SDL render driver in use ("opengl", "software", ...).
+    [[nodiscard]] const std::string& driver() const { return driver_; }
+    [[nodiscard]] SDL_Window* window() const { return window_; }
+    [[nodiscard]] Uint32 windowId() const;
+
+    // Drawable pixels (may differ from the window size on high-density screens).
+    [[nodiscard]] Size outputSize() const;
+    // The window in the coordinates of mouse events.
+    [[nodiscard]] Size windowSize() const;
+
+    void drawFrame(Director& director) override;
+
+    // Lets the renderer see window events: a reset render device means its textures are gone.
+    void handleEvent(const SDL_Event& event);
+
+    // Saves the next frame drawn as an opaque PNG (read back before it is presented, since the
+    // back buffer is undefined afterwards).
+    void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+
+    [[nodiscard]] unsigned long textureLoads() const;
+
+private:
+    TextureCache* textures_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool saveScreenshot(const std::string& path) const;
+
+    std::string driver_;
+    std::string screenshotPath_;
+    std::unique_ptr<SdlSceneRenderer> scene_;
+};
+
+}  // namespace engine
