@@ -1,0 +1,86 @@
+#include "engine/resources/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/engine/resources/TempFolder.h"
+
+namespace {
+
+using engine::FileUtils;
+using testing_support::TempFolder;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    TempFolder assets;
+    TempFolder writable;
+    FileUtils files{assets.path(), writable.path()};
+};
+
+TEST_F(FileUtilsTest, LooksInTheAssetPackFirstThenTheWritableFolder) {
+    const std::string packed = assets.write("both.txt", "pack");
+    writable.write("both.txt", "writable");
+    const std::string written = writable.write("imageCache/abc.png", "icon");
+
+    EXPECT_EQ(files.fullPath("both.txt"), packed);
+    EXPECT_EQ(files.fullPath("imageCache/abc.png"), written);
+    EXPECT_EQ(files.fullPath(written), written);  // absolute names as they are
+    EXPECT_EQ(files.fullPath("nowhere.png"), "");
+    EXPECT_EQ(files.fullPath(writable.path() + "nowhere.png"), "");
+    EXPECT_EQ(files.fullPath(""), "");
+    EXPECT_TRUE(files.exists("both.txt"));
+    EXPECT_FALSE(files.exists("nowhere.png"));
+    EXPECT_EQ(files.readFile("both.txt"), "pack");
+}
+
+TEST_F(FileUtilsTest, ReadsBytesExactlyAndFailsOnMissingFilesAndFolders) {
+    const std::string binary("a\0b\r\n\xff", 6);
+    assets.write("bin.dat", binary);
+    assets.write("sub/x.txt", "x");
+    EXPECT_EQ(files.readFile("bin.dat"), binary);
+    EXPECT_EQ(files.readFile("missing.dat"), std::nullopt);
+    EXPECT_EQ(files.readFile("sub"), std::nullopt);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
+    const std::string target = writable.path() + "store.json";
+    ASSERT_TRUE(files.writeFileAtomically(target, "old"));
+    ASSERT_TRUE(files.writeFileAtomically(target, std::string("new\0data", 8)));
+    EXPECT_EQ(writable.read("store.json"), std::string("new\0data", 8));
+    EXPECT_EQ(files.listFolder(writable.path()), (std::vector<std::string>{"store.json"}));
+
+    // Into a folder that does not exist: fails, writes nothing, leaves the old file alone.
+    EXPECT_FALSE(files.writeFileAtomically(writable.path() + "no/such/file", "x"));
+    EXPECT_EQ(files.listFolder(writable.path()), (std::vector<std::string>{"store.json"}));
+}
+
+TEST_F(FileUtilsTest, FolderOperationsResolveRelativePathsInTheWritableFolder) {
+    EXPECT_FALSE(files.isFolder("imageCache/"));
+    ASSERT_TRUE(files.createFolder("imageCache/"));
+    ASSERT_TRUE(files.createFolder("imageCache/"));  // already there: still fine
+    EXPECT_TRUE(files.isFolder(writable.path() + "imageCache"));
+    const auto perms = std::filesystem::status(writable.path() + "imageCache").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::owner_all, std::filesystem::perms::owner_all);
+
+    writable.write("imageCache/b.png", "b");
+    writable.write("imageCache/a.png", "a");
+    writable.write("imageCache/c/inner.png", "c");
+    EXPECT_EQ(files.listFolder("imageCache"), (std::vector<std::string>{"a.png", "b.png", "c"}));
+    EXPECT_TRUE(files.listFolder("imageCache/a.png").empty());
+    EXPECT_TRUE(files.listFolder("nowhere").empty());
+
+    EXPECT_TRUE(files.removeFile("imageCache/a.png"));
+    EXPECT_FALSE(files.removeFile("imageCache/a.png"));
+    EXPECT_EQ(files.listFolder(writable.path() + "imageCache/"), (std::vector<std::string>{"b.png", "c"}));
+
+    ASSERT_TRUE(files.createFolder(writable.path() + "deep/er/folder"));
+    EXPECT_TRUE(files.isFolder("deep/er/folder"));
+}
+
+TEST(FileUtils, WritablePathAlwaysEndsInASlash) {
+    EXPECT_EQ(FileUtils("/a", "/tmp/w").writablePath(), "/tmp/w/");
+    EXPECT_EQ(FileUtils("/a", "/tmp/w/").writablePath(), "/tmp/w/");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "engine/resources/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ptr.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/trace/Trace.h"
+#include "tests/engine/resources/ImageBytes.h"
+#include "tests/engine/resources/TempFolder.h"
+
+namespace {
+
+using engine::Texture;
+using engine::TextureEvent;
+using namespace testing_support;
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    TextureCacheTest() {
+        assets.write("bg.png", pngHeader(1024, 768));
+        assets.write("photo.jpg", jpegHeader(320, 240));
+        assets.write("notes.txt", "not a picture");
+        trace.setRecording(true);
+    }
+
+    TempFolder assets;
+    engine::FileUtils files{assets.path(), assets.path()};
+    engine::Trace trace;
+    engine::TextureCache cache{files, trace};
+    std::vector<std::string> events;
+
+    void listen() {
+        cache.addListener([this](const Texture* t, TextureEvent e) {
+            events.push_back(t->name() + (e == TextureEvent::Removed ? " removed" : " reloaded"));
+        });
+    }
+};
+
+TEST_F(TextureCacheTest, LoadsEachPictureOnceWithItsSize) {
+    Texture* bg = cache.addImage("bg.png");
+    Texture* photo = cache.addImage("photo.jpg");
+    ASSERT_NE(bg, nullptr);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(bg->width(), 1024);
+    EXPECT_EQ(bg->height(), 768);
+    EXPECT_EQ(bg->name(), "bg.png");
+    EXPECT_EQ(bg->path(), assets.path() + "bg.png");
+    EXPECT_EQ(photo->width(), 320);
+    EXPECT_EQ(photo->height(), 240);
+    EXPECT_NE(bg->id(), photo->id());
+    EXPECT_EQ(cache.addImage("bg.png"), bg);
+    EXPECT_EQ(cache.find("photo.jpg"), photo);
+    EXPECT_EQ(cache.find("other.png"), nullptr);
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_TRUE(trace.lines().empty());
+}
+
+TEST_F(TextureCacheTest, AMissingOrUnreadablePictureIsTracedAndGivesNull) {
+    EXPECT_EQ(cache.addImage("s94nothere.png"), nullptr);
+    EXPECT_EQ(cache.addImage("notes.txt"), nullptr);
+    ASSERT_EQ(trace.lines().size(), 2u);
+    EXPECT_EQ(trace.lines()[0], R"({"t":0,"ev":"missing","what":"file","name":"s94nothere.png"})");
+    EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovingUnusedKeepsTexturesHeldElsewhere) {
+    listen();
+    engine::Ptr<Texture> held = cache.addImage("bg.png");
+    cache.addImage("photo.jpg");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(events, (std::vector<std::string>{"photo.jpg removed"}));
+    EXPECT_EQ(cache.find("photo.jpg"), nullptr);
+    EXPECT_EQ(cache.find("bg.png"), held.get());
+
+    // A texture dropped by the cache but still held lives on; loading again makes a new one.
+    cache.removeAll();
+    EXPECT_EQ(held->referenceCount(), 1u);
+    Texture* again = cache.addImage("bg.png");
+    EXPECT_NE(again, held.get());
+    EXPECT_NE(again->id(), held->id());
+}
+
+TEST_F(TextureCacheTest, ReloadTellsListenersUntilTheyLeave) {
+    cache.addImage("bg.png");
+    cache.addImage("photo.jpg");
+    int handle = 0;
+    handle = cache.addListener([&](const Texture* t, TextureEvent e) {
+        events.push_back(t->name() + (e == TextureEvent::Reloaded ? " reloaded" : " removed"));
+        cache.removeListener(handle);  // leaving from inside a notification is safe
+    });
+    listen();
+    cache.reloadAll();
+    EXPECT_EQ(events, (std::vector<std::string>{"bg.png reloaded", "bg.png reloaded", "photo.jpg reloaded"}));
+}
+
+}  // namespace
