@@ -1,0 +1,199 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    const auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::drop(Slot& slot) {
+    // Out of the slot before anything runs: stopping or destroying the action may call back here.
+    Ptr<Action> action = std::move(slot.action);
+    action->managed_ = false;
+    if (action->target() != nullptr) {
+        action->stop();
+    }
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (action == nullptr || target == nullptr || action->managed_) {
+        return;
+    }
+    if (paused) {
+        paused_.insert(target);
+    }
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        auto made = std::make_unique<Entry>();
+        made->target = target;
+        target->retain();
+        entry = made.get();
+        byTarget_.emplace(target, entry);
+        entries_.push_back(std::move(made));
+    }
+    entry->slots.push_back(Slot{Ptr<Action>(action), updating_ ? updates_ : 0});
+    action->managed_ = true;
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    paused_.erase(target);
+    Entry* entry = find(target);
+    if (entry == nullptr) {
+        return;
+    }
+    // Only the slots there now: whatever a stopping action adds meanwhile stays.
+    const std::size_t count = entry->slots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entry->slots[i].action) {
+            drop(entry->slots[i]);
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (action == nullptr || !action->managed_) {
+        return;
+    }
+    for (const auto& entry : entries_) {
+        if (action->target() != nullptr && entry->target != action->target()) {
+            continue;
+        }
+        for (Slot& slot : entry->slots) {
+            if (slot.action == action) {
+                drop(slot);
+                compact();
+                return;
+            }
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* entry = find(target);
+    if (entry == nullptr || tag == Action::kNoTag) {
+        return;
+    }
+    for (Slot& slot : entry->slots) {
+        if (slot.action && slot.action->tag() == tag) {
+            drop(slot);
+            compact();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActions() {
+    paused_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::size_t count = entries_[i]->slots.size();
+        for (std::size_t j = 0; j < count; ++j) {
+            if (entries_[i]->slots[j].action) {
+                drop(entries_[i]->slots[j]);
+            }
+        }
+    }
+    compact();
+}
+
+Action* ActionManager::actionByTag(int tag, const Node* target) const {
+    const Entry* entry = find(target);
+    if (entry == nullptr || tag == Action::kNoTag) {
+        return nullptr;
+    }
+    for (const Slot& slot : entry->slots) {
+        if (slot.action && slot.action->tag() == tag) {
+            return slot.action.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::runningActionCount(const Node* target) const {
+    const Entry* entry = find(target);
+    if (entry == nullptr) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count_if(entry->slots.begin(), entry->slots.end(),
+                                                  [](const Slot& s) { return bool(s.action); }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (target != nullptr) {
+        paused_.insert(target);
+    }
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    paused_.erase(target);
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return paused_.contains(target);
+}
+
+void ActionManager::update(float dt) {
+    if (updating_) {
+        return;  // from inside a callback: this frame is being stepped already
+    }
+    updating_ = true;
+    ++updates_;
+    // Entries are neither destroyed nor moved while updating (compaction waits), and each keeps its
+    // target alive; targets that first get an action during this update are after `count`.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* entry = entries_[i].get();
+        // Indexes, not references: a callback may add slots and reallocate the vector.
+        for (std::size_t j = 0; j < entry->slots.size(); ++j) {
+            if (paused_.contains(entry->target)) {
+                break;
+            }
+            if (!entry->slots[j].action || entry->slots[j].addedIn == updates_) {
+                continue;
+            }
+            const Ptr<Action> action = entry->slots[j].action;  // alive through its own stop
+            action->step(dt);
+            if (entry->slots[j].action == action && action->isDone()) {
+                drop(entry->slots[j]);
+            }
+        }
+    }
+    updating_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (updating_) {
+        return;
+    }
+    std::vector<Node*> released;
+    for (auto& entry : entries_) {
+        std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });
+        if (entry->slots.empty()) {
+            byTarget_.erase(entry->target);
+            released.push_back(entry->target);
+            entry.reset();
+        }
+    }
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e; });
+    // Last, with every structure consistent: a released node may be destroyed, and its destructor
+    // (or its children's) calls back into this manager.
+    for (Node* target : released) {
+        target->release();
+    }
+}
+
+}  // namespace engine

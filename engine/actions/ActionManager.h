@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Ptr.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs the actions of all nodes: `update(dt)` steps every action of every target that is not
+// paused, once a frame, in a fixed order (targets in the order they first got an action, a
+// target's actions in the order they were added), and stops and drops the ones that are done.
+//
+// Ownership: the manager retains each running action and each target that has one, so a node
+// removed from the tree by an action (RemoveSelf without clean-up, say) lives on until its actions
+// end or are stopped. When the last action of a target goes, the target is released.
+//
+// Changes from inside a callback are safe: an action stopped during `update` is not stepped again;
+// one added during `update` starts counting time on the next frame; a target stopped, paused,
+// removed from the tree or released meanwhile is handled.
+//
+// Pausing belongs to the target, not to one action (as with the Scheduler): `addAction` with
+// `paused` true pauses the target, `paused` false leaves a paused target paused.
+// `removeAllActionsFromTarget` also forgets the target's paused state (a node's destructor calls it).
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts the action on the target. An action that is already running (here or on another
+    // target) is left alone: one action object runs on one node at a time.
+    void addAction(Action* action, Node* target, bool paused);
+
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    // Stops the first running action of the target with the tag. Untagged actions (kNoTag) are not
+    // reachable by tag.
+    void removeActionByTag(int tag, Node* target);
+    // Stops everything and releases every target (the engine's shutdown).
+    void removeAllActions();
+
+    [[nodiscard]] Action* actionByTag(int tag, const Node* target) const;
+    [[nodiscard]] std::size_t runningActionCount(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    [[nodiscard]] bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Slot {
+        Ptr<Action> action;         // empty once the action was stopped during an update
+        std::uint64_t addedIn = 0;  // the update under way when it was added (it waits for the next)
+    };
+    struct Entry {
+        Node* target = nullptr;  // retained while the entry exists
+        std::vector<Slot> slots;
+    };
+
+    [[nodiscard]] Entry* find(const Node* target) const;
+    // Stops the action of a slot and empties the slot; the slot itself goes at compaction.
+    static void drop(Slot& slot);
+    // Forgets entries with no actions left and releases their targets. Called whenever no update
+    // is under way, so slots and entries never vanish under a running loop.
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> entries_;  // in the order targets first got an action
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    std::unordered_set<const Node*> paused_;
+    std::uint64_t updates_ = 0;
+    bool updating_ = false;
+};
+
+}  // namespace engine
