@@ -1,0 +1,210 @@
+// pantrio-sim as a program: the command line, exit codes, where the trace goes, and byte-identical
+// traces for the same seed, clock and script.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <stdlib.h>  // mkdtemp
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef PANTRIO_SIM_BINARY
+#error "PANTRIO_SIM_BINARY must name the built pantrio-sim"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (const char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+struct Run {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// A scratch folder per test, removed at the end.
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pantrio-sim-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    // Runs pantrio-sim with `args`, the script on standard input when `stdinText` is given.
+    Run sim(const std::vector<std::string>& args, const std::string* stdinText = nullptr) {
+        const fs::path out = path("stdout.txt");
+        const fs::path err = path("stderr.txt");
+        std::string command = quoted(PANTRIO_SIM_BINARY);
+        for (const std::string& arg : args) {
+            command += " " + quoted(arg);
+        }
+        if (stdinText != nullptr) {
+            writeFile(path("stdin.txt"), *stdinText);
+            command += " < " + quoted(path("stdin.txt").string());
+        } else {
+            command += " < /dev/null";
+        }
+        command += " > " + quoted(out.string()) + " 2> " + quoted(err.string());
+        const int status = std::system(command.c_str());
+        Run run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = readFile(out);
+        run.err = readFile(err);
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A tour of every kind of line that does not need a picture or the network.
+constexpr const char* kTour = R"(# a bit of everything
+wait 1
+tap 640 384
+down 100 100
+move 120 110
+up 140 120
+drag 200 200 600 300
+drag 600 300 200 200 0.5
+back
+host analytics hello there
+host to-star-game
+host levels-info {"childId":7}
+app background
+wait 0.5
+app foreground
+app context-lost
+wait 0.25
+dump
+host open-level 1
+wait 2
+dump
+)";
+
+TEST_F(EndToEndTest, TheSameSeedClockAndScriptGiveByteIdenticalTraces) {
+    writeFile(path("tour.script"), kTour);
+    const std::vector<std::string> common = {"--seed", "7", "--clock", "1700000000", "--script",
+                                             path("tour.script").string()};
+    std::vector<std::string> first = common;
+    first.insert(first.end(), {"--trace", path("first.jsonl").string()});
+    std::vector<std::string> second = common;
+    second.insert(second.end(), {"--trace", path("second.jsonl").string()});
+
+    const Run a = sim(first);
+    const Run b = sim(second);
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    const std::string traceA = readFile(path("first.jsonl"));
+    const std::string traceB = readFile(path("second.jsonl"));
+    EXPECT_EQ(traceA, traceB);
+
+    // Every line is one JSON object with the time and the event first; time never goes back.
+    const std::vector<std::string> lines = linesOf(traceA);
+    ASSERT_FALSE(lines.empty());
+    double last = 0;
+    int dumps = 0;
+    for (const std::string& line : lines) {
+        rapidjson::Document doc;
+        doc.Parse(line.c_str());
+        ASSERT_FALSE(doc.HasParseError()) << line;
+        ASSERT_TRUE(doc.IsObject()) << line;
+        auto member = doc.MemberBegin();
+        ASSERT_EQ(std::string(member->name.GetString()), "t") << line;
+        ASSERT_TRUE(member->value.IsNumber()) << line;
+        EXPECT_GE(member->value.GetDouble(), last) << line;
+        last = member->value.GetDouble();
+        ++member;
+        ASSERT_EQ(std::string(member->name.GetString()), "ev") << line;
+        dumps += std::string(member->value.GetString()) == "dump" ? 1 : 0;
+    }
+    EXPECT_EQ(dumps, 2);
+    EXPECT_EQ(a.out, "") << "the trace went to a file, nothing belongs on standard output";
+}
+
+TEST_F(EndToEndTest, ScriptFromStandardInputAndTraceToStandardOutput) {
+    const std::string script = "wait 1\ndump\n";
+    const Run run = sim({"--seed", "1", "--clock", "1700000000"}, &script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(R"({"t":1,"ev":"dump",)", 0), 0u) << lines.back();
+    EXPECT_EQ(run.err, "") << "seed and clock were given, nothing to report";
+}
+
+TEST_F(EndToEndTest, ADefaultSeedOrClockIsReportedSoTheRunCanBeReplayed) {
+    const std::string script = "wait 0.1\n";
+    const Run run = sim({"--trace", path("t.jsonl").string()}, &script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("this run is --seed "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" --clock "), std::string::npos) << run.err;
+}
+
+TEST_F(EndToEndTest, AMalformedLineStopsBeforeAnythingRunsWithExitTwo) {
+    writeFile(path("bad.script"), "wait 1\n\n# fine so far\ntap 10\ndump\n");
+    const Run run = sim({"--seed", "1", "--clock", "1", "--script", path("bad.script").string(), "--trace",
+                         path("t.jsonl").string()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("line 4: missing argument; usage: tap X Y"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(path("t.jsonl")), "") << "nothing may run before the script is known to be good";
+}
+
+TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--frobnicate"}, {"--seed"}, {"--surface", "big"}, {"extra.script"}}) {
+        const Run run = sim(args);
+        EXPECT_EQ(run.code, 2) << args[0];
+        EXPECT_NE(run.err.find("usage: pantrio-sim"), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.out, "") << args[0];
+    }
+    const Run help = sim({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: pantrio-sim"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, FilesThatCannotBeReadOrWrittenExitOne) {
+    const Run noScript = sim({"--seed", "1", "--clock", "1", "--script", path("missing.script").string()});
+    EXPECT_EQ(noScript.code, 1);
+    EXPECT_NE(noScript.err.find("missing.script"), std::string::npos) << noScript.err;
+
+    const std::string script = "wait 0.1\n";
+    const Run noTrace = sim({"--seed", "1", "--clock", "1", "--trace", path("no/such/dir/t.jsonl").string()}, &script);
+    EXPECT_EQ(noTrace.code, 1);
+    EXPECT_NE(noTrace.err.find("t.jsonl"), std::string::npos) << noTrace.err;
+}
+
+}  // namespace
