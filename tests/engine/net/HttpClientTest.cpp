@@ -1,0 +1,177 @@
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/trace/Trace.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::HttpTransport;
+
+// Keeps the requests; the test finishes them when and where it likes.
+class HeldTransport : public HttpTransport {
+public:
+    struct Held {
+        HttpRequest request;
+        Done done;
+    };
+    explicit HeldTransport(std::vector<Held>& held) : held_(held) {}
+    void start(HttpRequest request, Done done) override {
+        held_.push_back({std::move(request), std::move(done)});
+    }
+
+    static HttpResponse answer(const Held& h, int status, std::string body) {
+        return {h.request.url, h.request.tag, status / 100 == 2, status, std::move(body), ""};
+    }
+
+private:
+    std::vector<Held>& held_;
+};
+
+// Finishes every request on a thread of its own, as a real network transport does.
+class ThreadTransport : public HttpTransport {
+public:
+    ~ThreadTransport() override {
+        for (auto& t : threads_) {
+            t.join();
+        }
+    }
+    void start(HttpRequest request, Done done) override {
+        threads_.emplace_back([request = std::move(request), done = std::move(done)] {
+            done({request.url, request.tag, true, 200, request.url + " body", ""});
+        });
+    }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() { trace.setRecording(true); }
+    engine::Trace trace;
+    std::vector<std::string> got;
+
+    HttpClient::Handler record() {
+        return [this](const HttpResponse& r) {
+            got.push_back(r.tag + (r.ok ? " ok " : " failed ") + std::to_string(r.status) + " " + r.body);
+        };
+    }
+};
+
+TEST_F(HttpClientTest, WithoutATransportARequestFailsOnTheNextDelivery) {
+    HttpClient http(trace, nullptr);
+    std::string error;
+    http.get("http://example.invalid/goods/goodsinfo?platform=2", "List", [&](const HttpResponse& r) {
+        got.push_back(r.tag + (r.ok ? " ok" : " failed") + " " + std::to_string(r.status));
+        error = r.error;
+    });
+    EXPECT_TRUE(got.empty());  // never from inside get: handlers run only in deliver
+    EXPECT_EQ(http.inFlight(), 1u);
+    http.deliver();
+    EXPECT_EQ(got, (std::vector<std::string>{"List failed 0"}));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(http.inFlight(), 0u);
+    EXPECT_EQ(
+        trace.lines(),
+        (std::vector<std::string>{
+            R"({"t":0,"ev":"http","op":"request","url":"http://example.invalid/goods/goodsinfo?platform=2","tag":"List"})",
+            R"({"t":0,"ev":"http","op":"response","url":"http://example.invalid/goods/goodsinfo?platform=2","tag":"List","ok":false,"status":0,"bytes":0})",
+        }));
+}
+
+TEST_F(HttpClientTest, AnswersComeInTheOrderTheyFinished) {
+    std::vector<HeldTransport::Held> held;
+    HttpClient http(trace, std::make_unique<HeldTransport>(held));
+    http.get("u1", "a", record());
+    http.get("u2", "b", record());
+    http.get("u3", "c", record());
+    held[2].done(HeldTransport::answer(held[2], 200, "three"));
+    held[0].done(HeldTransport::answer(held[0], 404, ""));
+    http.deliver();
+    EXPECT_EQ(got, (std::vector<std::string>{"c ok 200 three", "a failed 404 "}));
+    EXPECT_EQ(http.inFlight(), 1u);
+    EXPECT_NE(trace.lines().back().find(R"("tag":"a","ok":false,"status":404,"bytes":0)"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, ACancelledOwnerGetsNothingButOthersDo) {
+    std::vector<HeldTransport::Held> held;
+    HttpClient http(trace, std::make_unique<HeldTransport>(held));
+    const int board = 0;
+    const int feed = 0;
+    http.get("icon", "d41d8cd98f00b204e9800998ecf8427e", record(), &board);
+    http.get("list", "List", record(), &feed);
+    http.cancelFor(&board);
+    EXPECT_EQ(http.inFlight(), 2u);  // the network work still runs
+    for (auto& h : held) {
+        h.done(HeldTransport::answer(h, 200, "x"));
+    }
+    http.deliver();
+    EXPECT_EQ(got, (std::vector<std::string>{"List ok 200 x"}));
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
+// A handler that starts the next download (the icon chain does this): the new request's answer
+// waits for the next delivery even when the transport finishes it at once.
+TEST_F(HttpClientTest, AHandlerMayStartTheNextRequest) {
+    HttpClient http(trace, nullptr);
+    int chain = 0;
+    std::function<void(const HttpResponse&)> next = [&](const HttpResponse&) {
+        if (++chain < 3) {
+            http.get("next", std::to_string(chain), next);
+        }
+    };
+    http.get("first", "0", next);
+    for (int frame = 1; frame <= 3; ++frame) {
+        http.deliver();
+        EXPECT_EQ(chain, frame);
+    }
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, AnswersFromOtherThreadsAreAllDelivered) {
+    HttpClient http(trace, std::make_unique<ThreadTransport>());
+    constexpr int kRequests = 64;
+    for (int i = 0; i < kRequests; ++i) {
+        http.get("u" + std::to_string(i), std::to_string(i), record());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (http.inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        http.deliver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got.size(), static_cast<std::size_t>(kRequests));
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, AnAnswerAfterTheClientIsGoneIsHarmless) {
+    std::vector<HeldTransport::Held> held;
+    {
+        HttpClient http(trace, std::make_unique<HeldTransport>(held));
+        http.get("u", "late", record());
+    }
+    held[0].done(HeldTransport::answer(held[0], 200, "late"));
+    EXPECT_TRUE(got.empty());
+}
+
+TEST_F(HttpClientTest, ASecondAnswerToOneRequestIsIgnored) {
+    std::vector<HeldTransport::Held> held;
+    HttpClient http(trace, std::make_unique<HeldTransport>(held));
+    http.get("u", "t", record());
+    held[0].done(HeldTransport::answer(held[0], 200, "first"));
+    held[0].done(HeldTransport::answer(held[0], 200, "second"));
+    http.deliver();
+    http.deliver();
+    EXPECT_EQ(got, (std::vector<std::string>{"t ok 200 first"}));
+}
+
+}  // namespace
