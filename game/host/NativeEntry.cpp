@@ -1,19 +1,98 @@
 #include "game/host/NativeEntry.h"
 
-// First cut: the entry points exist so that the apps can link; the game is filled in behind them.
-namespace pantrio {
+#include <memory>
 
-void nativeInit(int /*widthPixels*/, int /*heightPixels*/) {}
-void applicationDidEnterBackground() {}
-void applicationWillEnterForeground() {}
-void nativePlayMovieEnd() {}
-void nativeCloseApp() {}
-void nativeCancleCloseApp() {}
-void nativeUmengAnalytics(const std::string& /*text*/) {}
-void nativecloseApp() {}
+#include "engine/core/Notifications.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/resources/TextureCache.h"
+#include "game/app/GameApplication.h"
+#include "game/host/TQUserSingleton.h"
+#include "game/scenes/TQMainLayer.h"
+
+namespace pantrio {
+namespace {
+
+// The application object of the running game. It is made by the first native initialisation of an
+// engine and goes with that engine, so a process that boots the game again starts clean.
+std::unique_ptr<GameApplication>& applicationSlot() {
+    static std::unique_ptr<GameApplication> slot;
+    return slot;
+}
+
+GameApplication* application() {
+    return GameApplication::sharedApplication();
+}
+
+}  // namespace
+
+void nativeInit(int widthPixels, int heightPixels) {
+    engine::Engine* current = engine::Engine::current();
+    if (current == nullptr) {
+        return;
+    }
+    engine::Director& director = current->director();
+    if (!director.hasView()) {
+        director.setFrameSize({static_cast<float>(widthPixels), static_cast<float>(heightPixels)});
+        applicationSlot() = std::make_unique<GameApplication>();
+        // TODO(shutdown hook) current->atShutdown([] { applicationSlot().reset(); });
+        applicationSlot()->run();
+        return;
+    }
+    // The rendering context was lost and made again: the scene graph and the application stay; the
+    // textures come back and whoever keeps GL state hears about it.
+    current->textures().reloadAll();
+    current->notifications().post("event_come_to_foreground");
+}
+
+void applicationDidEnterBackground() {
+    if (GameApplication* app = application()) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void applicationWillEnterForeground() {
+    if (GameApplication* app = application()) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+void nativePlayMovieEnd() {
+    if (GameApplication* app = application()) {
+        app->runKeptScene();
+    }
+}
+
+void nativeCloseApp() {
+    engine::director().end();
+}
+
+void nativeCancleCloseApp() {
+    engine::director().resume();
+}
+
+void nativeUmengAnalytics(const std::string& text) {
+    if (GameApplication* app = application()) {
+        app->umengEvent(text);
+    }
+}
+
+void nativecloseApp() {
+    engine::director().end();
+}
+
 void nativecancleCloseApp() {}
-void nativeToStarGame() {}
-void nativeOpenLevel(int /*level*/) {}
-void nativeLevelsAboutApp(const std::string& /*text*/) {}
+
+void nativeToStarGame() {
+    TQMainLayer::isNeedTest = true;
+}
+
+void nativeOpenLevel(int level) {
+    TQUserSingleton::jniCallBack_openTheLevel(level);
+}
+
+void nativeLevelsAboutApp(const std::string& text) {
+    TQUserSingleton::jniCallBack_levelsAboutApp(text);
+}
 
 }  // namespace pantrio

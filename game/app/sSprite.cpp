@@ -1,0 +1,20 @@
+#include "game/app/sSprite.h"
+
+#include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrameCache.h"
+
+namespace pantrio {
+
+sSprite* sSprite::createWithSpriteFrameName(const std::string& frameName) {
+    engine::SpriteFrame* frame = engine::frames().frameByName(frameName);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    return engine::autoreleased(new sSprite(), [&](sSprite* sprite) { return sprite->initWithFrame(frame); });
+}
+
+sSprite* sSprite::create() {
+    return engine::autoreleased(new sSprite(), [](sSprite* sprite) { return sprite->init(); });
+}
+
+}  // namespace pantrio

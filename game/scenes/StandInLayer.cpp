@@ -1,0 +1,52 @@
+#include "game/scenes/StandInLayer.h"
+
+#include "engine/core/Color.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace pantrio {
+
+bool StandInLayer::initStandIn(engine::Color4B color, const std::string& label, SceneMaker back) {
+    const engine::Size design = engine::director().designSize();
+    if (!initWithColor(color, design.width, design.height)) {
+        return false;
+    }
+    setUserText("stand-in: " + label);
+    back_ = std::move(back);
+    return true;
+}
+
+void StandInLayer::onEnter() {
+    engine::LayerColor::onEnter();
+    setTouchEnabled(true);
+    setBackKeyEnabled(true);
+}
+
+void StandInLayer::registerWithTouchDispatcher() {
+    engine::Engine::current()->touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority,
+                                                            false);
+}
+
+bool StandInLayer::onTouchBegan(engine::Touch* /*touch*/) {
+    return true;
+}
+
+void StandInLayer::onTouchEnded(engine::Touch* /*touch*/) {
+    goBack();
+}
+
+void StandInLayer::onBackKey() {
+    goBack();
+}
+
+void StandInLayer::goBack() {
+    if (leaving_ || !back_) {
+        return;
+    }
+    leaving_ = true;
+    engine::director().replaceScene(back_(), engine::FadeTransition{0.5f, engine::colors::storeYellow});
+}
+
+}  // namespace pantrio

@@ -1,0 +1,242 @@
+#include "game/scenes/TQMainLayer.h"
+
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "game/app/PersonalApi.h"
+#include "game/host/HostCalls.h"
+#include "game/host/TQUmeng.h"
+#include "game/host/TQUserSingleton.h"
+#include "game/quiz/Fruits_TestLayer.h"
+#include "game/scenes/TQStartLionLayer.h"
+
+namespace pantrio {
+namespace {
+
+constexpr const char* kPageName = "TQMainLayer";
+constexpr const char* kAtlas = "mainSceneImg";
+constexpr const char* kMusic = "homebackmusic.mp3";
+constexpr const char* kClick = "pubclick.mp3";
+constexpr const char* kClickBig = "pubclickBig.wav";
+
+constexpr int kParentsItemTag = 1;
+constexpr int kMoreAppsBoardZ = 100;
+constexpr int kParticleZ = 150;
+constexpr float kLeaveDelay = 0.3f;
+constexpr float kLionRest = 2.0f;
+constexpr float kLeaveFade = 1.0f;
+
+}  // namespace
+
+bool TQMainLayer::isNeedTest = false;
+
+engine::Scene* TQMainLayer::scene(bool /*flag*/) {
+    engine::Scene* scene = engine::Scene::create();
+    if (TQMainLayer* layer = TQMainLayer::create()) {
+        scene->addChild(layer, 0);
+    }
+    return scene;
+}
+
+TQMainLayer* TQMainLayer::create() {
+    return engine::autoreleased(new TQMainLayer(), [](TQMainLayer* layer) { return layer->init(); });
+}
+
+TQMainLayer::~TQMainLayer() {
+    TQUmeng::endLogPageView(kPageName);
+    engine::frames().removeFramesFromFile(std::string(kAtlas) + ".plist");
+    engine::textures().removeUnusedTextures();
+}
+
+bool TQMainLayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    isNeedTest = false;
+    TQUserSingleton::getInstance();
+    TQUmeng::beginLogPageView(kPageName);
+
+    PersonalApi::addBatchNode(kAtlas, this);
+    busy_ = false;
+    lionBusy_ = false;
+
+    engine::Sprite* background = engine::Sprite::create("mainBj.png");
+    background->setPosition(640, 384);
+    addChild(background, 1);
+    engine::Sprite* title = engine::Sprite::create("title.png");
+    title->setPosition(640, 620);
+    background->addChild(title, 1);
+
+    if (engine::clock().now() > kMoreAppsBoardAfter) {
+        addMoreAppsBoard();
+    }
+
+    struct Picture {
+        const char* name;
+        bool fromFrame;
+        engine::Point position;
+        float scale;
+        int z;
+        engine::Sprite* TQMainLayer::*kept;
+    };
+    static constexpr Picture kPictures[] = {
+        {"Unitpage_Lion1.png", true, {337, 247}, 0.9f, 4, &TQMainLayer::lion_},
+        {"biscuitBigbutton.png", true, {690, 350}, 1.0f, 3, &TQMainLayer::bigButton_},
+        {"starBt.png", false, {154, 487}, 1.0f, 3, &TQMainLayer::testButton_},
+        {"shipinBt.png", false, {1115, 255}, 1.0f, 3, &TQMainLayer::shipinButton_},
+    };
+    for (const Picture& picture : kPictures) {
+        engine::Sprite* sprite = picture.fromFrame ? engine::Sprite::createWithFrameName(picture.name)
+                                                   : engine::Sprite::create(picture.name);
+        sprite->setPosition(picture.position);
+        sprite->setScale(picture.scale);
+        addChild(sprite, picture.z);
+        this->*picture.kept = sprite;
+    }
+
+    engine::MenuItemImage* parents =
+        engine::MenuItemImage::create("usercenter/image/jiazhang.png", "usercenter/image/jiazhang.png",
+                                      [this](engine::Ref* item) { parentsRead(item); });
+    parents->setTag(kParentsItemTag);
+    parents->setScale(0.7f);
+    parents->setPosition(1220, 700);
+    engine::Menu* menu = engine::Menu::create({parents});
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    addChild(menu, 11);
+
+    schedule(
+        "updata", [this](float dt) { updata(dt); }, 1.0f);
+    return true;
+}
+
+void TQMainLayer::addMoreAppsBoard() {
+    // The board's place; the board itself (the icon feed's pictures) fills it once it exists.
+    moreAppsBoard_ = engine::Layer::create();
+    addChild(moreAppsBoard_, kMoreAppsBoardZ);
+}
+
+void TQMainLayer::onEnter() {
+    engine::Layer::onEnter();
+    setBackKeyEnabled(true);
+    setTouchEnabled(true);
+    engine::audio().playBackgroundMusic(kMusic, true);
+}
+
+void TQMainLayer::onExit() {
+    engine::audio().stopBackgroundMusic();
+    engine::Layer::onExit();  // removes the touch registration
+}
+
+void TQMainLayer::registerWithTouchDispatcher() {
+    engine::Engine::current()->touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority,
+                                                            false);
+}
+
+bool TQMainLayer::onTouchBegan(engine::Touch* touch) {
+    if (busy_) {
+        return true;
+    }
+    const engine::Point point = convertToNodeSpace(touch->location());
+    if (bigButton_->boundingBox().containsPoint(point)) {
+        busy_ = true;
+        TQUmeng::event("main_ClickMainBtn");
+        engine::ParticleSystem* sparkle = engine::ParticleSystem::create("unitBtnClick.plist");
+        sparkle->setPosition(460, 422);
+        sparkle->setAutoRemoveOnFinish(true);
+        addChild(sparkle, kParticleZ);
+        scheduleOnce(
+            "intoBigView", [this](float) { intoBigView(); }, kLeaveDelay);
+    } else if (testButton_->boundingBox().containsPoint(point)) {
+        busy_ = true;
+        scheduleOnce(
+            "testGame", [this](float) { testGame(); }, kLeaveDelay);
+    } else {
+        if (shipinButton_->boundingBox().containsPoint(point)) {
+            playShipin();
+        }
+        if (lion_->boundingBox().containsPoint(point) && !lionBusy_) {
+            lionBusy_ = true;
+            init_Action("Unitpage_Lion", 3, lion_, false, 0, 0.15f);
+            scheduleOnce(
+                "canClickLion", [this](float) { canClickLion(); }, kLionRest);
+        }
+    }
+    return true;
+}
+
+void TQMainLayer::onBackKey() {
+    HostCalls::sendMSG_ColoseAPPDialog();
+}
+
+void TQMainLayer::init_Action(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
+                              int reverse, float delay) {
+    std::vector<int> numbers;
+    if (reverse != 0) {
+        numbers = PersonalApi::frameNumbers(count, true);
+    } else {
+        for (int round = 0; round < 3; ++round) {
+            for (int n = 1; n <= count; ++n) {
+                numbers.push_back(n);
+            }
+        }
+        numbers.push_back(1);
+    }
+    PersonalApi::runFrameAnimation(PersonalApi::frameAnimation(base, numbers, delay), node, repeatForever);
+}
+
+void TQMainLayer::updata(float /*dt*/) {
+    // While the menu is already leaving, the request stays for the next scene that acts on it.
+    if (isNeedTest && !busy_) {
+        isNeedTest = false;
+        testGame();
+    }
+}
+
+void TQMainLayer::intoBigView() {
+    engine::audio().stopBackgroundMusic();
+    engine::audio().playEffect(kClick);
+    engine::director().replaceScene(TQStartLionLayer::scene(),
+                                    engine::FadeTransition{kLeaveFade, engine::colors::storeYellow});
+}
+
+void TQMainLayer::testGame() {
+    TQUmeng::event("unit_ClickTest");
+    engine::audio().stopBackgroundMusic();
+    engine::audio().playEffect(kClick);
+    engine::director().replaceScene(Fruits_TestLayer::scene(1),
+                                    engine::FadeTransition{kLeaveFade, engine::colors::storeYellow});
+}
+
+void TQMainLayer::parentsRead(engine::Ref* item) {
+    TQUmeng::event("main_ClickParentsBtn");
+    engine::audio().playEffect(kClick);
+    engine::audio().playEffect(kClickBig);
+    auto* node = dynamic_cast<engine::Node*>(item);
+    if (node != nullptr && node->tag() == kParentsItemTag) {
+        TQUserSingleton::getInstance()->jni_openUsercenter();
+    }
+}
+
+void TQMainLayer::playShipin() {
+    HostCalls::sendMSG_PlayVideo();
+}
+
+void TQMainLayer::canClickLion() {
+    lionBusy_ = false;
+}
+
+}  // namespace pantrio
