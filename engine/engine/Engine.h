@@ -14,6 +14,7 @@ class AutoreleasePool;
 class Clock;
 class Director;
 class FileUtils;
+class HostBackend;
 class HostBridge;
 class HttpClient;
 class HttpTransport;
@@ -43,12 +44,16 @@ struct EngineConfig {
     bool logToStderr = false;
 
     std::unique_ptr<AudioBackend> audio;       // null: headless (trace only)
-    std::unique_ptr<HostBridge> host;          // null: a host that knows no method
+    std::unique_ptr<HostBackend> host;         // null: a host that knows no method
     std::unique_ptr<HttpTransport> transport;  // null: every request fails at once
 };
 
 // The engine of the process: owns every subsystem and the autorelease pool. Exactly one exists at a
 // time; game code reaches it through `Engine::current()` or the shortcuts below.
+//
+// Shutdown order: the running scene leaves the stage and is released, the pool drains, every action
+// and timer stops (releasing what they kept), the pool drains again, and only then do the
+// subsystems go. Objects released after the engine is gone skip their engine clean-up.
 //
 //   EngineConfig config;
 //   config.assetsDir = "...";

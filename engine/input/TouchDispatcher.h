@@ -83,12 +83,15 @@ private:
     void deliver(const Event& event);
     void began(const Event& event);
     void followUp(const Event& event);
+    // Calls every live claimer of the touch with the phase's callback.
+    void notifyClaimers(const ActiveTouch& active, Phase phase);
     void backKey();
     void cancelAll();
-    ActiveTouch* findActive(int id);
+    std::shared_ptr<ActiveTouch> takeActive(int id);
+    [[nodiscard]] std::shared_ptr<ActiveTouch> findActive(int id) const;
 
     std::vector<std::shared_ptr<Entry>> entries_;  // sorted: priority, then order added
-    std::vector<ActiveTouch> active_;
+    std::vector<std::shared_ptr<ActiveTouch>> active_;
     std::vector<Event> queue_;
     std::vector<Layer*> backKeyLayers_;
     std::uint64_t nextOrder_ = 0;

@@ -154,7 +154,7 @@ protected:
     Node();
 
 private:
-    void insertChild(Node* child, int z);
+    void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
 
     Node* parent_ = nullptr;
@@ -163,6 +163,7 @@ private:
     int z_ = 0;
     // Arrival order among siblings of equal z; renewed on reorder.
     std::uint64_t arrival_ = 0;
+    std::uint64_t nextArrival_ = 0;
 
     Point position_;
     Point anchor_;

@@ -14,9 +14,11 @@ namespace engine {
 class Texture;
 
 // A particle emitter read from a particle property list. It emits from its position for `duration`
-// seconds (-1: for ever) and then lets the last particles die; with auto-removal on (the default) it
-// removes itself from its parent once `duration` plus the longest particle life
-// (particleLifespan + particleLifespanVariance) have passed since it entered the stage.
+// seconds (-1: for ever) and then lets the last particles die; with auto-removal switched on it
+// removes itself from its parent (with clean-up) once `duration` plus the longest particle life
+// (particleLifespan + particleLifespanVariance) have passed since it entered the stage. A list that
+// cannot be read gives an emitter of no particles and no duration (and a `missing` event when the
+// file does not exist).
 //
 // When it enters the stage it writes the trace event `particle` {"file", "pos": [x, y]} with its
 // position in world design points.
@@ -28,9 +30,10 @@ class Texture;
 // gravityy, sourcePositionVariancex, sourcePositionVariancey, startParticleSize,
 // startParticleSizeVariance, finishParticleSize, finishParticleSizeVariance, rotationStart,
 // rotationStartVariance, rotationEnd, rotationEndVariance, start/finishColor{Red,Green,Blue,Alpha}
-// and their *VarianceRed... companions, blendAdditive, textureFileName.
+// and their *VarianceRed... companions, blendFuncDestination (1: additive), textureFileName.
 //
 //   auto* stars = ParticleSystem::create("unitBtnClick.plist");
+//   stars->setAutoRemoveOnFinish(true);
 //   stars->setPosition(460, 422);
 //   layer->addChild(stars, 150);
 class ParticleSystem : public Node {
@@ -83,6 +86,7 @@ private:
     };
 
     float nextSigned();  // -1..1
+    float vary(const Range& range);
     void emitOne();
 
     std::string file_;
@@ -94,7 +98,7 @@ private:
     Point sourceVariance_;
     ColorRange startColor_, endColor_;
     bool additive_ = false;
-    bool autoRemove_ = true;
+    bool autoRemove_ = false;
 
     std::vector<Live> live_;
     double elapsed_ = 0;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -67,12 +67,11 @@ private:
     struct Timer;
     struct UpdateEntry;
 
-    [[nodiscard]] bool paused(const void* target) const;
-    void markPaused(const void* target, bool paused);
+    void purge();
 
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;
-    std::unordered_map<const void*, bool> pausedTargets_;
+    std::unordered_set<const void*> pausedTargets_;
     std::uint64_t nextOrder_ = 0;
     bool updating_ = false;
 };

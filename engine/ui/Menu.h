@@ -42,7 +42,13 @@ protected:
 private:
     [[nodiscard]] MenuItem* itemAt(Point world) const;
 
+    [[nodiscard]] bool follows(const Touch* touch) const;
+    void stopTracking();
+
     Ptr<MenuItem> tracked_;
+    // One finger at a time: the one whose began the menu claimed.
+    bool tracking_ = false;
+    int touchId_ = 0;
     bool enabled_ = true;
 };
 

@@ -1,0 +1,200 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeName.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/ExactFit.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+namespace {
+
+// As with actions and timers: a fade must not end a frame late because float deltas summed up a few
+// ulps short of its length.
+constexpr double kTimeEpsilon = 1e-5;
+
+Json rounded(float v) {
+    return Json(std::round(static_cast<double>(v) * 1000.0) / 1000.0);
+}
+
+}  // namespace
+
+Director::Director(Trace& trace, Scheduler& scheduler, TouchDispatcher& touches, AutoreleasePool& pool)
+    : trace_(trace), scheduler_(scheduler), touches_(touches), pool_(pool) {}
+
+Director::~Director() {
+    shutdown();
+}
+
+void Director::runWithScene(Scene* scene) {
+    request(scene, std::nullopt, "run");
+}
+
+void Director::replaceScene(Scene* scene) {
+    request(scene, std::nullopt, "replace");
+}
+
+void Director::replaceScene(Scene* scene, FadeTransition fade) {
+    request(scene, fade, "replace");
+}
+
+Scene* Director::runningScene() const {
+    return running_.get();
+}
+
+void Director::request(Scene* scene, std::optional<FadeTransition> fade, const char* op) {
+    if (scene == nullptr || ended_ || endRequested_) {
+        return;
+    }
+    Json::Object fields;
+    fields.emplace_back("op", op);
+    fields.emplace_back("layer",
+                        scene->children().empty() ? Json() : Json(typeName(*scene->children().front())));
+    fields.emplace_back("transition", fade ? "fade" : "none");
+    if (fade) {
+        fields.emplace_back("color",
+                            Json::array({int(fade->color.r), int(fade->color.g), int(fade->color.b)}));
+        fields.emplace_back("duration", rounded(fade->duration));
+    }
+    trace_.emit("scene", std::move(fields));
+    // The newest request wins; an earlier one that never took effect is simply released.
+    pending_ = Pending{Ptr<Scene>(scene), fade};
+}
+
+TransitionState Director::transitionState() const {
+    if (!fade_) {
+        return {};
+    }
+    const double half = fade_->transition.duration / 2.0;
+    double alpha = 1;
+    if (half > 0) {
+        alpha = fade_->elapsed < half ? fade_->elapsed / half : 1 - (fade_->elapsed - half) / half;
+    }
+    return {true, static_cast<float>(std::clamp(alpha, 0.0, 1.0)), fade_->transition.color};
+}
+
+void Director::mainLoop(float dt) {
+    uptime_ += dt;
+    if (ended_ || !animating_) {
+        pool_.drain();  // objects made by host calls between frames still go
+        return;
+    }
+    ++frames_;
+    if (endRequested_) {
+        finishEnd();
+        pool_.drain();
+        return;
+    }
+
+    if (fade_) {
+        advanceFade(dt);
+    } else if (pending_) {
+        applyPending();
+        if (fade_) {
+            advanceFade(dt);  // a fade counts from the frame it was asked in
+        }
+    }
+
+    touches_.dispatchQueued();
+
+    if (!paused_) {
+        if (stepActions_) {
+            stepActions_(dt);
+        }
+        scheduler_.update(dt);
+    }
+
+    if (deliverHttp_) {
+        deliverHttp_();
+    }
+    if (renderer_ != nullptr) {
+        renderer_->drawFrame(*this);
+    }
+    pool_.drain();
+}
+
+void Director::applyPending() {
+    Pending next = std::move(*pending_);
+    pending_.reset();
+    if (!next.fade) {
+        swapTo(std::move(next.scene));
+        return;
+    }
+    fade_ = Fade{*next.fade, 0, false};
+    fadeTarget_ = std::move(next.scene);
+    touches_.setEnabled(false);
+}
+
+void Director::advanceFade(float dt) {
+    if (paused_) {
+        return;
+    }
+    fade_->elapsed += dt;
+    const double duration = std::max(0.0f, fade_->transition.duration);
+    if (!fade_->swapped && fade_->elapsed + kTimeEpsilon >= duration / 2) {
+        fade_->swapped = true;
+        swapTo(std::move(fadeTarget_));
+    }
+    // The swap may have ended the run (a scene that ends the director on enter).
+    if (fade_ && fade_->elapsed + kTimeEpsilon >= duration) {
+        fade_.reset();
+        touches_.setEnabled(true);
+    }
+}
+
+void Director::swapTo(Ptr<Scene> next) {
+    if (Ptr<Scene> old = std::move(running_)) {
+        old->onExit();
+        old->cleanup();
+        // Dropping our reference destroys the old scene here, before the new one enters, unless
+        // something else still holds it.
+    }
+    running_ = std::move(next);
+    if (running_) {
+        running_->onEnter();
+    }
+}
+
+void Director::finishEnd() {
+    ended_ = true;
+    shutdown();
+}
+
+void Director::shutdown() {
+    pending_.reset();
+    fadeTarget_.reset();
+    if (fade_) {
+        fade_.reset();
+        touches_.setEnabled(true);
+    }
+    if (Ptr<Scene> old = std::move(running_)) {
+        old->onExit();
+        old->cleanup();
+    }
+}
+
+void Director::setFrameSize(Size pixels) {
+    frameSize_ = pixels;
+    hasView_ = true;
+}
+
+void Director::setDesignResolution(Size design, ResolutionPolicy) {
+    designSize_ = design;
+}
+
+Size Director::designSize() const {
+    return designSize_.value_or(frameSize_);
+}
+
+Point Director::pixelToDesign(Point pixel) const {
+    return ExactFit(designSize(), frameSize_).pixelToDesign(pixel);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/scene/LayerColor.h"
+
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+
+namespace engine {
+
+LayerColor* LayerColor::create(Color4B color) {
+    Size size;
+    if (Engine* e = Engine::current()) {
+        size = e->director().designSize();
+    }
+    return create(color, size.width, size.height);
+}
+
+LayerColor* LayerColor::create(Color4B color, float width, float height) {
+    return autoreleased(new LayerColor(),
+                        [&](LayerColor* l) { return l->initWithColor(color, width, height); });
+}
+
+bool LayerColor::initWithColor(Color4B color, float width, float height) {
+    if (!Layer::init()) {
+        return false;
+    }
+    setColor({color.r, color.g, color.b});
+    setOpacity(color.a);
+    setContentSize({width, height});
+    return true;
+}
+
+}  // namespace engine

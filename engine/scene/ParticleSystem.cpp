@@ -1,0 +1,218 @@
+#include "engine/scene/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Log.h"
+#include "engine/engine/Engine.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Plist.h"
+#include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-5;
+
+float number(const PlistValue& list, const char* key, float fallback = 0) {
+    const PlistValue* value = list.find(key);
+    return value != nullptr && value->isScalar() ? value->asFloat() : fallback;
+}
+
+Color4F lerp(const Color4F& a, const Color4F& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// FNV-1a: a fixed seed per file, so that the same effect looks the same in every run.
+std::uint32_t seedFor(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : text) {
+        h = (h ^ ch) * 16777619u;
+    }
+    return h != 0 ? h : 1;
+}
+
+double rounded(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+}  // namespace
+
+struct ParticleSystem::Live {
+    Point position;
+    Point velocity;
+    float life = 0;
+    float totalLife = 0;
+    float startSize = 0, endSize = 0;
+    Color4F startColor, endColor;
+    float startSpin = 0, endSpin = 0;
+};
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() = default;
+
+ParticleSystem* ParticleSystem::create(const std::string& plist) {
+    return autoreleased(new ParticleSystem(), [&](ParticleSystem* p) { return p->initWithFile(plist); });
+}
+
+bool ParticleSystem::initWithFile(const std::string& plist) {
+    if (!Node::init()) {
+        return false;
+    }
+    file_ = plist;
+    seed_ = seedFor(plist);
+    Engine* e = Engine::current();
+    if (e == nullptr) {
+        return true;
+    }
+    if (!e->files().exists(plist)) {
+        e->trace().emit("missing", {{"what", "file"}, {"name", plist}});
+        return true;
+    }
+    const PlistValue list = readPlist(e->files(), e->log(), plist);
+    if (!list.isDictionary()) {
+        return true;  // readPlist has logged why
+    }
+    duration_ = number(list, "duration");
+    maxParticles_ = static_cast<unsigned>(std::max(0.0f, number(list, "maxParticles")));
+    life_ = {number(list, "particleLifespan"), number(list, "particleLifespanVariance")};
+    angle_ = {number(list, "angle"), number(list, "angleVariance")};
+    speed_ = {number(list, "speed"), number(list, "speedVariance")};
+    gravity_ = {number(list, "gravityx"), number(list, "gravityy")};
+    sourceVariance_ = {number(list, "sourcePositionVariancex"), number(list, "sourcePositionVariancey")};
+    startSize_ = {number(list, "startParticleSize"), number(list, "startParticleSizeVariance")};
+    endSize_ = {number(list, "finishParticleSize", startSize_.base),
+                number(list, "finishParticleSizeVariance")};
+    startSpin_ = {number(list, "rotationStart"), number(list, "rotationStartVariance")};
+    endSpin_ = {number(list, "rotationEnd", startSpin_.base), number(list, "rotationEndVariance")};
+    const auto color = [&](const char* prefix, float fallback) {
+        const std::string p(prefix);
+        return Color4F{
+            number(list, (p + "Red").c_str(), fallback), number(list, (p + "Green").c_str(), fallback),
+            number(list, (p + "Blue").c_str(), fallback), number(list, (p + "Alpha").c_str(), fallback)};
+    };
+    startColor_ = {color("startColor", 1), color("startColorVariance", 0)};
+    endColor_ = {color("finishColor", 1), color("finishColorVariance", 0)};
+    additive_ = number(list, "blendFuncDestination") == 1;
+    if (const PlistValue* texture = list.find("textureFileName");
+        texture != nullptr && !texture->text().empty()) {
+        texture_ = e->textures().addImage(texture->text());
+    }
+    return true;
+}
+
+float ParticleSystem::lifetime() const {
+    if (duration_ < 0) {
+        return -1;
+    }
+    return duration_ + std::max(0.0f, life_.base + life_.variance);
+}
+
+bool ParticleSystem::isActive() const {
+    return emitting_;
+}
+
+void ParticleSystem::stopSystem() {
+    emitting_ = false;
+}
+
+Texture* ParticleSystem::texture() const {
+    return texture_.get();
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    if (Engine* e = Engine::current()) {
+        const Point world = parent() != nullptr ? parent()->convertToWorldSpace(position()) : position();
+        e->trace().emit("particle",
+                        {{"file", file_}, {"pos", Json::array({rounded(world.x), rounded(world.y)})}});
+    }
+    scheduleUpdate();
+}
+
+void ParticleSystem::onExit() {
+    Node::onExit();
+}
+
+float ParticleSystem::nextSigned() {
+    // xorshift32: tiny, fast and ours alone.
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    return static_cast<float>(seed_ / 4294967295.0 * 2.0 - 1.0);
+}
+
+float ParticleSystem::vary(const Range& range) {
+    return range.base + range.variance * nextSigned();
+}
+
+void ParticleSystem::emitOne() {
+    Live p;
+    p.totalLife = p.life = std::max(0.0f, vary(life_));
+    p.position = {sourceVariance_.x * nextSigned(), sourceVariance_.y * nextSigned()};
+    const float radians = vary(angle_) * std::numbers::pi_v<float> / 180.0f;
+    const float speed = vary(speed_);
+    p.velocity = {std::cos(radians) * speed, std::sin(radians) * speed};
+    p.startSize = std::max(0.0f, vary(startSize_));
+    p.endSize = std::max(0.0f, vary(endSize_));
+    const auto color = [&](const ColorRange& c) {
+        return Color4F{
+            clamp01(c.base.r + c.variance.r * nextSigned()), clamp01(c.base.g + c.variance.g * nextSigned()),
+            clamp01(c.base.b + c.variance.b * nextSigned()), clamp01(c.base.a + c.variance.a * nextSigned())};
+    };
+    p.startColor = color(startColor_);
+    p.endColor = color(endColor_);
+    p.startSpin = vary(startSpin_);
+    p.endSpin = vary(endSpin_);
+    live_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    elapsed_ += dt;
+
+    for (Live& p : live_) {
+        p.life -= dt;
+        p.velocity += gravity_ * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(live_, [](const Live& p) { return p.life <= 0; });
+
+    if (emitting_) {
+        const float rate = life_.base > 0 ? static_cast<float>(maxParticles_) / life_.base : 0;
+        emitCarry_ += dt * rate;
+        while (emitCarry_ >= 1 && live_.size() < maxParticles_) {
+            emitOne();
+            emitCarry_ -= 1;
+        }
+        emitCarry_ = std::min(emitCarry_, 1.0);
+        if (duration_ >= 0 && elapsed_ + kTimeEpsilon >= duration_) {
+            emitting_ = false;
+        }
+    }
+
+    if (autoRemove_ && duration_ >= 0 && elapsed_ + kTimeEpsilon >= lifetime()) {
+        removeFromParent(true);  // may release this object: nothing may follow
+    }
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::particles() const {
+    std::vector<Particle> out;
+    out.reserve(live_.size());
+    for (const Live& p : live_) {
+        const float t = p.totalLife > 0 ? 1 - p.life / p.totalLife : 1;
+        out.push_back({p.position, p.startSize + (p.endSize - p.startSize) * t,
+                       lerp(p.startColor, p.endColor, t), p.startSpin + (p.endSpin - p.startSpin) * t});
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/scheduler/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Ptr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+// The same tolerance as action timing: float frame deltas summed in double may fall a few ulps short
+// of a boundary they should meet, and a timer must not fire a frame late because of that.
+constexpr double kTimeEpsilon = 1e-5;
+}  // namespace
+
+struct Scheduler::Timer {
+    const void* target = nullptr;
+    std::string key;
+    Callback callback;
+    double interval = 0;
+    unsigned repeat = 0;
+    double delay = 0;
+    double elapsed = 0;
+    unsigned fired = 0;
+    bool removed = false;
+};
+
+struct Scheduler::UpdateEntry {
+    Node* node = nullptr;
+    int priority = 0;
+    std::uint64_t order = 0;
+    bool removed = false;
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() = default;
+
+void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
+    if (node == nullptr || isUpdateScheduled(node)) {
+        return;
+    }
+    if (paused) {
+        pausedTargets_.insert(node);
+    }
+    auto entry = std::make_shared<UpdateEntry>(UpdateEntry{node, priority, nextOrder_++, false});
+    const auto at =
+        std::upper_bound(updates_.begin(), updates_.end(), entry, [](const auto& a, const auto& b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        });
+    updates_.insert(at, std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(Node* node) {
+    for (auto& entry : updates_) {
+        if (entry->node == node && !entry->removed) {
+            entry->removed = true;
+        }
+    }
+    purge();
+}
+
+bool Scheduler::isUpdateScheduled(const Node* node) const {
+    return std::any_of(updates_.begin(), updates_.end(),
+                       [&](const auto& e) { return e->node == node && !e->removed; });
+}
+
+void Scheduler::schedule(const void* target, std::string key, Callback callback, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    unschedule(target, key);
+    if (paused) {
+        pausedTargets_.insert(target);
+    }
+    auto timer = std::make_shared<Timer>();
+    timer->target = target;
+    timer->key = std::move(key);
+    timer->callback = std::move(callback);
+    timer->interval = std::max(0.0f, interval);
+    timer->repeat = repeat;
+    timer->delay = std::max(0.0f, delay);
+    timers_.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(const void* target, const std::string& key) {
+    for (auto& timer : timers_) {
+        if (timer->target == target && timer->key == key) {
+            timer->removed = true;
+        }
+    }
+    purge();
+}
+
+bool Scheduler::isScheduled(const void* target, const std::string& key) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const auto& t) { return t->target == target && t->key == key && !t->removed; });
+}
+
+void Scheduler::unscheduleAllFor(const void* target) {
+    for (auto& timer : timers_) {
+        if (timer->target == target) {
+            timer->removed = true;
+        }
+    }
+    for (auto& entry : updates_) {
+        if (entry->node == target) {
+            entry->removed = true;
+        }
+    }
+    pausedTargets_.erase(target);
+    purge();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& timer : timers_) {
+        timer->removed = true;
+    }
+    for (auto& entry : updates_) {
+        entry->removed = true;
+    }
+    pausedTargets_.clear();
+    purge();
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    pausedTargets_.insert(target);
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    pausedTargets_.erase(target);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    return pausedTargets_.contains(target);
+}
+
+std::size_t Scheduler::timerCount(const void* target) const {
+    return static_cast<std::size_t>(std::count_if(
+        timers_.begin(), timers_.end(), [&](const auto& t) { return t->target == target && !t->removed; }));
+}
+
+void Scheduler::purge() {
+    // While `update` walks the lists, entries are only marked; they go at the end of the walk.
+    if (updating_) {
+        return;
+    }
+    std::erase_if(timers_, [](const auto& t) { return t->removed; });
+    std::erase_if(updates_, [](const auto& e) { return e->removed; });
+}
+
+void Scheduler::update(float dt) {
+    updating_ = true;
+
+    // Snapshots: what is added during this walk waits for the next frame; what is removed is skipped.
+    const auto updates = updates_;
+    for (const auto& entry : updates) {
+        if (entry->removed || isTargetPaused(entry->node)) {
+            continue;
+        }
+        // The node may remove (and so release) itself in its own update.
+        Ptr<Node> keep(entry->node);
+        entry->node->update(dt);
+    }
+
+    const auto timers = timers_;
+    for (const auto& timer : timers) {
+        if (timer->removed || isTargetPaused(timer->target)) {
+            continue;
+        }
+        timer->elapsed += dt;
+        while (!timer->removed && !isTargetPaused(timer->target)) {
+            const double due = (timer->fired == 0 && timer->delay > 0) ? timer->delay : timer->interval;
+            if (timer->elapsed + kTimeEpsilon < due) {
+                break;
+            }
+            // An every-frame timer hands over the time since it last fired; others their period.
+            const double passed = due > 0 ? due : timer->elapsed;
+            timer->elapsed = due > 0 ? timer->elapsed - due : 0;
+            ++timer->fired;
+            const bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
+            if (last) {
+                timer->removed = true;
+            }
+            // `timer` (held by the snapshot) keeps the callback alive even if it unschedules itself.
+            timer->callback(static_cast<float>(passed));
+            if (timer->interval <= 0) {
+                break;  // at most once a frame
+            }
+        }
+    }
+
+    updating_ = false;
+    purge();
+}
+
+}  // namespace engine
