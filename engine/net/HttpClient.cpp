@@ -28,6 +28,8 @@ struct HttpClient::Queue {
 struct HttpClient::Pending {
     struct Entry {
         std::uint64_t id;
+        std::string url;
+        std::string tag;
         Handler handler;
         const void* owner;
     };
@@ -48,7 +50,7 @@ HttpClient::~HttpClient() {
 
 void HttpClient::get(const std::string& url, const std::string& tag, Handler handler, const void* owner) {
     const std::uint64_t id = pending_->nextId++;
-    pending_->entries.push_back({id, std::move(handler), owner});
+    pending_->entries.push_back({id, url, tag, std::move(handler), owner});
     trace_.emit("http", {{"op", "request"}, {"url", url}, {"tag", tag}});
     std::weak_ptr<Queue> queue = queue_;
     transport_->start(HttpRequest{url, tag}, [queue, id](HttpResponse response) {
@@ -88,6 +90,10 @@ void HttpClient::deliver() {
         if (it == entries.end()) {
             continue;  // the transport answered twice; the first answer counted
         }
+        // The request's own address and tag, whatever the transport wrote: handlers name files after
+        // the tag.
+        response.url = std::move(it->url);
+        response.tag = std::move(it->tag);
         Handler handler = std::move(it->handler);
         entries.erase(it);
         trace_.emit("http", {{"op", "response"},

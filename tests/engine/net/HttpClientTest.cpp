@@ -163,6 +163,17 @@ TEST_F(HttpClientTest, AnAnswerAfterTheClientIsGoneIsHarmless) {
     EXPECT_TRUE(got.empty());
 }
 
+// The icon chain names its file after the tag, so the tag must be the request's own.
+TEST_F(HttpClientTest, TheAnswerCarriesTheRequestsAddressAndTag) {
+    std::vector<HeldTransport::Held> held;
+    HttpClient http(trace, std::make_unique<HeldTransport>(held));
+    http.get("http://a/icon.png", "0cc175b9c0f1b6a831c399e269772661", record());
+    held[0].done({"", "", true, 200, "png", ""});
+    http.deliver();
+    EXPECT_EQ(got, (std::vector<std::string>{"0cc175b9c0f1b6a831c399e269772661 ok 200 png"}));
+    EXPECT_NE(trace.lines().back().find(R"("url":"http://a/icon.png")"), std::string::npos);
+}
+
 TEST_F(HttpClientTest, ASecondAnswerToOneRequestIsIgnored) {
     std::vector<HeldTransport::Held> held;
     HttpClient http(trace, std::make_unique<HeldTransport>(held));
