@@ -5,19 +5,21 @@
 #include <ostream>
 #include <string>
 
+// The backend interfaces, so that an EngineConfig can be made and destroyed anywhere.
+#include "engine/audio/AudioBackend.h"
+#include "engine/jni/HostBackend.h"
+#include "engine/net/HttpTransport.h"
+
 namespace engine {
 
 class ActionManager;
-class AudioBackend;
 class AudioEngine;
 class AutoreleasePool;
 class Clock;
 class Director;
 class FileUtils;
-class HostBackend;
 class HostBridge;
 class HttpClient;
-class HttpTransport;
 class KeyValueStore;
 class Log;
 class NotificationCenter;
