@@ -99,6 +99,12 @@ Engine::~Engine() {
     parts_->actions.removeAllActions();
     parts_->scheduler.unscheduleAll();
     parts_->pool.drain();
+    while (!shutdownTasks_.empty()) {
+        auto task = std::move(shutdownTasks_.back());
+        shutdownTasks_.pop_back();
+        task();
+    }
+    parts_->pool.drain();
     currentEngine = nullptr;
     parts_.reset();
 }

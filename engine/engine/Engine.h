@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The backend interfaces, so that an EngineConfig can be made and destroyed anywhere.
 #include "engine/audio/AudioBackend.h"
@@ -54,8 +56,8 @@ struct EngineConfig {
 // time; game code reaches it through `Engine::current()` or the shortcuts below.
 //
 // Shutdown order: the running scene leaves the stage and is released, the pool drains, every action
-// and timer stops (releasing what they kept), the pool drains again, and only then do the
-// subsystems go. Objects released after the engine is gone skip their engine clean-up.
+// and timer stops (releasing what they kept), the pool drains again, the `atShutdown` tasks run
+// (and the pool drains once more), and only then do the subsystems go. Objects released after the engine is gone skip their engine clean-up.
 //
 //   EngineConfig config;
 //   config.assetsDir = "...";
@@ -73,6 +75,11 @@ public:
     static Engine* current();
 
     [[nodiscard]] const EngineConfig& config() const { return config_; }
+
+    // Work for the shutdown, run once the scenes, actions and timers are gone but while every
+    // subsystem still works: the app's own objects that hold nodes or call the engine go here
+    // (the newest task runs first).
+    void atShutdown(std::function<void()> task) { shutdownTasks_.push_back(std::move(task)); }
 
     Trace& trace();
     Log& log();
@@ -96,6 +103,7 @@ private:
     struct Parts;
     EngineConfig config_;
     std::unique_ptr<Parts> parts_;
+    std::vector<std::function<void()>> shutdownTasks_;
 };
 
 // Shortcuts for game code: the subsystems of the current engine.
