@@ -14,6 +14,21 @@ SDL_Rect pixelRect(const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+SDL_Vertex sdlVertex(const DrawVertex& v) {
+    return {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+}
+
+// Corners come bottom left, bottom right, top right, top left. A quad is "straight" when its
+// bottom edge runs along one texture axis and its left edge along the other, each parallel to the
+// screen axis it lies on.
+bool axisAlignedOnScreen(const DrawVertex* q) {
+    return (q[0].y == q[1].y && q[0].x == q[3].x) || (q[0].x == q[1].x && q[0].y == q[3].y);
+}
+
+bool textureRunsStraight(const DrawVertex* q) {
+    return q[0].y == q[1].y && q[0].v == q[1].v && q[0].x == q[3].x && q[0].u == q[3].u;
+}
+
 SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -26,12 +41,10 @@ void SdlDraw::submit(SDL_Renderer* renderer, const DrawList& list, const Texture
     SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
     SDL_RenderClear(renderer);
 
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const auto& source = list.vertices();
-    vertices_.resize(source.size());
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const DrawVertex& v = source[i];
-        vertices_[i] = SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
-    }
 
     for (const DrawBatch& batch : list.batches()) {
         SDL_Texture* texture = nullptr;
@@ -53,9 +66,27 @@ void SdlDraw::submit(SDL_Renderer* renderer, const DrawList& list, const Texture
         } else {
             SDL_RenderSetClipRect(renderer, nullptr);
         }
-        SDL_RenderGeometry(renderer, texture, vertices_.data() + batch.firstVertex,
-                           static_cast<int>(batch.vertexCount), list.indices().data() + batch.firstIndex,
-                           static_cast<int>(batch.indexCount));
+        vertices_.clear();
+        indices_.clear();
+        for (std::size_t v = 0; v < batch.vertexCount; ++v) {
+            vertices_.push_back(sdlVertex(source[batch.firstVertex + v]));
+        }
+        const int* batchIndices = list.indices().data() + batch.firstIndex;
+        for (std::size_t q = 0; q < batch.vertexCount / 4; ++q) {
+            const DrawVertex* quad = &source[batch.firstVertex + q * 4];
+            const int base = static_cast<int>(q * 4);
+            if (software && texture != nullptr && axisAlignedOnScreen(quad) && !textureRunsStraight(quad)) {
+                const int c = static_cast<int>(vertices_.size());
+                for (int k : {0, 2, 3}) {
+                    vertices_.push_back(sdlVertex(quad[k]));
+                }
+                indices_.insert(indices_.end(), {base, base + 1, base + 2, c, c + 1, c + 2});
+            } else {
+                indices_.insert(indices_.end(), batchIndices + q * 6, batchIndices + q * 6 + 6);
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

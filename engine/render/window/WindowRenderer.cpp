@@ -103,6 +103,9 @@ void WindowRenderer::drawFrame(Director& director) {
         return;  // minimized
     }
     scene_->draw(director, output);
+    if (overlay_) {
+        overlay_(renderer_, output);
+    }
     if (!screenshotPath_.empty()) {
         saveScreenshot(screenshotPath_);
         screenshotPath_.clear();
@@ -110,11 +113,14 @@ void WindowRenderer::drawFrame(Director& director) {
     SDL_RenderPresent(renderer_);
 }
 
-void WindowRenderer::handleEvent(const SDL_Event& event) {
-    if (scene_ != nullptr &&
-        (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET)) {
+bool WindowRenderer::handleEvent(const SDL_Event& event) {
+    // A lost render-target texture does not concern us (we draw straight to the window); a lost
+    // device takes every texture with it.
+    if (scene_ != nullptr && event.type == SDL_RENDER_DEVICE_RESET) {
         scene_->textures().dropAll();
+        return true;
     }
+    return false;
 }
 
 bool WindowRenderer::saveScreenshot(const std::string& path) const {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,13 @@ public:
 
     void drawFrame(Director& director) override;
 
+    // Drawn over every frame, in output pixels, before it is presented (the player's own panels).
+    using Overlay = std::function<void(SDL_Renderer* renderer, Size output)>;
+    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
     // Lets the renderer see window events: a reset render device means its textures are gone.
-    void handleEvent(const SDL_Event& event);
+    // True when that happened (the game's context-lost path should follow).
+    bool handleEvent(const SDL_Event& event);
 
     // Saves the next frame drawn as an opaque PNG (read back before it is presented, since the
     // back buffer is undefined afterwards).
@@ -63,6 +69,7 @@ private:
 
     std::string driver_;
     std::string screenshotPath_;
+    Overlay overlay_;
     std::unique_ptr<SdlSceneRenderer> scene_;
 };
 
