@@ -1,0 +1,60 @@
+#include "apps/pantrio/Boot.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef PANTRIO_DEFAULT_ASSETS_DIR
+#define PANTRIO_DEFAULT_ASSETS_DIR ""
+#endif
+
+namespace pantrio::player {
+namespace {
+
+// Only the start of a run takes from the real time; the game reads time through the engine.
+std::uint32_t seedFromTime() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+}  // namespace
+
+std::string defaultWritableDir() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
+        return std::string(data) + "/pantrio/";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/pantrio/";
+    }
+    return (std::filesystem::temp_directory_path() / "pantrio").string() + "/";
+}
+
+bool makeEngineConfig(const Options& options, std::ostream* trace, engine::EngineConfig& config,
+                      std::string& error) {
+    const std::string writable =
+        withSlash(options.writableDir.empty() ? defaultWritableDir() : options.writableDir);
+    std::error_code code;
+    std::filesystem::create_directories(writable, code);
+    if (!std::filesystem::is_directory(writable)) {
+        error = "cannot make the writable folder '" + writable + "'" + (code ? ": " + code.message() : "");
+        return false;
+    }
+    config.assetsDir = withSlash(options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir);
+    config.writableDir = writable;
+    config.seed = options.seed.value_or(seedFromTime());
+    config.fixedClock = options.clock.has_value();
+    config.clockStart = options.clock.value_or(0);
+    config.traceOut = trace;
+    config.logToStderr = options.verbose;
+    return true;
+}
+
+}  // namespace pantrio::player

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pantrio::player {
+
+// What the command line of the desktop player chooses. The world options mean what they mean to the
+// simulator; unset ones take the player's defaults (a seed from the time, the real clock, a
+// writable folder of the user's own that lasts between runs, the built asset pack).
+struct Options {
+    int width = 1280;  // window size
+    int height = 768;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::int64_t> clock;  // seconds since 1970 at start; advances with play time
+    std::string writableDir;
+    bool network = false;
+    std::string goodsUrl;
+    std::string assetsDir;
+    double titleCard = 1.5;  // seconds the title card stands for the opening video (0: none)
+    std::string scriptFile;  // input played into the window (see PlayerScript.h)
+    std::string traceFile;   // where the trace goes, if anywhere
+    bool software = false;   // draw with SDL's software renderer
+    bool verbose = false;    // the game's log lines on standard error
+};
+
+struct OptionsResult {
+    Options options;
+    bool help = false;
+    std::string error;
+};
+
+[[nodiscard]] OptionsResult parseOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string usage();
+
+}  // namespace pantrio::player

@@ -1,0 +1,74 @@
+#include "apps/pantrio/PlayerScript.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+namespace pantrio::player {
+namespace {
+
+struct KeyName {
+    std::string_view name;
+    SDL_Keycode key;
+};
+
+constexpr std::array kKeys = {
+    KeyName{"escape", SDLK_ESCAPE}, KeyName{"backspace", SDLK_BACKSPACE},
+    KeyName{"return", SDLK_RETURN}, KeyName{"y", SDLK_y},
+    KeyName{"n", SDLK_n},
+};
+
+std::vector<std::string> words(std::string_view text) {
+    const auto hash = text.find('#');
+    std::istringstream in(std::string(text.substr(0, hash)));
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+}  // namespace
+
+PlayerScript parsePlayerScript(std::string_view text) {
+    PlayerScript script;
+    int number = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        const std::vector<std::string> w = words(line);
+        if (!w.empty() && w[0] == "window") {
+            if (w.size() != 2 || w[1] != "close") {
+                script.error = sim::ScriptError{number, "window wants close"};
+                return script;
+            }
+            script.lines.push_back({PlayerLine::Kind::WindowClose, {}, SDLK_UNKNOWN, number});
+        } else if (!w.empty() && w[0] == "key") {
+            const KeyName* key = nullptr;
+            for (const KeyName& k : kKeys) {
+                if (w.size() == 2 && k.name == w[1]) {
+                    key = &k;
+                }
+            }
+            if (key == nullptr) {
+                script.error = sim::ScriptError{number, "key wants escape, backspace, return, y or n"};
+                return script;
+            }
+            script.lines.push_back({PlayerLine::Kind::Key, {}, key->key, number});
+        } else {
+            sim::ParsedLine parsed = sim::parseLine(line, number);
+            if (parsed.error) {
+                script.error = parsed.error;
+                return script;
+            }
+            if (parsed.command) {
+                script.lines.push_back({PlayerLine::Kind::Simulator, *parsed.command, SDLK_UNKNOWN, number});
+            }
+        }
+    }
+    return script;
+}
+
+}  // namespace pantrio::player
