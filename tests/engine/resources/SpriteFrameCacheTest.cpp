@@ -1,0 +1,192 @@
+#include "engine/resources/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Ref.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/trace/Trace.h"
+#include "tests/engine/resources/ImageBytes.h"
+#include "tests/engine/resources/TempFolder.h"
+
+namespace {
+
+using engine::Point;
+using engine::Rect;
+using engine::Size;
+using engine::SpriteFrame;
+using namespace testing_support;
+
+// An atlas as the packing tool writes it: keys the engine does not use (aliases, colour rects,
+// format) sit between the ones it does; one frame is stored turned, one trimmed off centre.
+constexpr const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+    <dict>
+        <key>frames</key>
+        <dict>
+            <key>s94crab1.png</key>
+            <dict>
+                <key>frame</key>
+                <string>{{2,4},{120,96}}</string>
+                <key>offset</key>
+                <string>{-3.5,2}</string>
+                <key>rotated</key>
+                <false/>
+                <key>sourceColorRect</key>
+                <string>{{1,0},{120,96}}</string>
+                <key>sourceSize</key>
+                <string>{128,100}</string>
+            </dict>
+            <key>s94crab2.png</key>
+            <dict>
+                <key>aliases</key>
+                <array/>
+                <key>frame</key>
+                <string>{ {124, 4}, {60, 80} }</string>
+                <key>offset</key>
+                <string>{0,0}</string>
+                <key>rotated</key>
+                <true/>
+                <key>sourceSize</key>
+                <string>{60,80}</string>
+            </dict>
+        </dict>
+        <key>metadata</key>
+        <dict>
+            <key>format</key>
+            <integer>2</integer>
+            <key>realTextureFileName</key>
+            <string>s94.png</string>
+            <key>size</key>
+            <string>{256,128}</string>
+            <key>textureFileName</key>
+            <string>s94.png</string>
+        </dict>
+    </dict>
+</plist>
+)";
+
+class SpriteFrameCacheTest : public ::testing::Test {
+protected:
+    SpriteFrameCacheTest() {
+        assets.write("atlas/s94.plist", kAtlas);
+        assets.write("atlas/s94.png", pngHeader(256, 128));
+        trace.setRecording(true);
+    }
+
+    engine::AutoreleasePool pool;
+    TempFolder assets;
+    engine::FileUtils files{assets.path(), assets.path()};
+    engine::Trace trace;
+    engine::Log log{trace};
+    engine::TextureCache textures{files, trace};
+    engine::SpriteFrameCache frames{files, textures, log};
+};
+
+TEST_F(SpriteFrameCacheTest, LoadsFramesWithTheirRectanglesOffsetsTurnsAndSizes) {
+    ASSERT_TRUE(frames.addFramesFromFile("atlas/s94.plist"));
+    EXPECT_EQ(frames.count(), 2u);
+
+    SpriteFrame* crab = frames.frameByName("s94crab1.png");
+    ASSERT_NE(crab, nullptr);
+    EXPECT_EQ(crab->rect(), Rect(2, 4, 120, 96));
+    EXPECT_EQ(crab->offset(), Point(-3.5f, 2));
+    EXPECT_FALSE(crab->rotated());
+    EXPECT_EQ(crab->originalSize(), Size(128, 100));
+    EXPECT_EQ(crab->name(), "s94crab1.png");
+    // The picture is found beside the list, not at the top of the pack.
+    ASSERT_NE(crab->texture(), nullptr);
+    EXPECT_EQ(crab->texture()->name(), "atlas/s94.png");
+    EXPECT_EQ(crab->texture()->width(), 256);
+
+    SpriteFrame* turned = frames.frameByName("s94crab2.png");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->rotated());
+    EXPECT_EQ(turned->rect(), Rect(124, 4, 60, 80));
+    EXPECT_EQ(turned->texture(), crab->texture());
+    EXPECT_EQ(frames.frameByName("s94crab3.png"), nullptr);
+    EXPECT_TRUE(trace.lines().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, RemovingAListRemovesOnlyItsFramesAndFreesThePicture) {
+    ASSERT_TRUE(frames.addFramesFromFile("atlas/s94.plist"));
+    pool.drain();
+    engine::Ptr<SpriteFrame> own = SpriteFrame::create(textures.find("atlas/s94.png"), Rect(0, 0, 8, 8));
+    frames.addFrame(own.get(), "handmade.png");
+    EXPECT_EQ(frames.frameByName("handmade.png")->name(), "handmade.png");
+
+    frames.removeFramesFromFile("atlas/s94.plist");
+    EXPECT_EQ(frames.frameByName("s94crab1.png"), nullptr);
+    EXPECT_EQ(frames.frameByName("handmade.png"), own.get());
+    EXPECT_EQ(frames.count(), 1u);
+
+    // The hand-made frame still holds the picture; once it goes, the picture is unused.
+    textures.removeUnusedTextures();
+    EXPECT_EQ(textures.count(), 1u);
+    frames.removeFrameByName("handmade.png");
+    own.reset();
+    pool.drain();
+    textures.removeUnusedTextures();
+    EXPECT_EQ(textures.count(), 0u);
+
+    // And the list can be loaded again afterwards.
+    EXPECT_TRUE(frames.addFramesFromFile("atlas/s94.plist"));
+    EXPECT_EQ(frames.count(), 2u);
+}
+
+TEST_F(SpriteFrameCacheTest, LoadingTheSameListTwiceKeepsTheFrames) {
+    ASSERT_TRUE(frames.addFramesFromFile("atlas/s94.plist"));
+    SpriteFrame* first = frames.frameByName("s94crab1.png");
+    ASSERT_TRUE(frames.addFramesFromFile("atlas/s94.plist"));
+    EXPECT_EQ(frames.frameByName("s94crab1.png"), first);
+}
+
+TEST_F(SpriteFrameCacheTest, BrokenAtlasesAreLoggedAndLoadNothing) {
+    assets.write("nopicture.plist",
+                 "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
+                 "<string>gone.png</string></dict></dict></plist>");
+    assets.write("noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>");
+    assets.write("damaged.plist", "<plist><dict><key>frames</key>");
+    const struct {
+        const char* plist;
+        const char* logged;
+    } cases[] = {
+        {"missing.plist", "missing.plist: file not found"},
+        {"damaged.plist", "damaged.plist: not valid XML"},
+        {"noframes.plist", "noframes.plist has no frames dictionary"},
+        {"nopicture.plist", "picture gone.png of nopicture.plist not found"},
+    };
+    for (const auto& c : cases) {
+        trace.clearLines();
+        EXPECT_FALSE(frames.addFramesFromFile(c.plist)) << c.plist;
+        ASSERT_FALSE(trace.lines().empty()) << c.plist;
+        EXPECT_NE(trace.lines().back().find(c.logged), std::string::npos) << trace.lines().back();
+    }
+    EXPECT_EQ(frames.count(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, AFrameWithoutARectangleIsSkippedAndDefaultsFillTheRest) {
+    assets.write("partial.plist",
+                 "<plist><dict><key>frames</key><dict>"
+                 "<key>bad.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>"
+                 "<key>bare.png</key><dict><key>frame</key><string>{{1,2},{30,40}}</string></dict>"
+                 "</dict></dict></plist>");
+    assets.write("partial.png", pngHeader(64, 64));  // named after the list when the list does not say
+    ASSERT_TRUE(frames.addFramesFromFile("partial.plist"));
+    EXPECT_EQ(frames.frameByName("bad.png"), nullptr);
+    SpriteFrame* bare = frames.frameByName("bare.png");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->offset(), Point());
+    EXPECT_FALSE(bare->rotated());
+    EXPECT_EQ(bare->originalSize(), Size(30, 40));
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_NE(trace.lines()[0].find("frame bad.png has no rectangle"), std::string::npos);
+}
+
+}  // namespace
