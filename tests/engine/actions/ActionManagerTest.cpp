@@ -1,0 +1,214 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Composite.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Ptr.h"
+#include "tests/engine/actions/ActionFixture.h"
+
+namespace engine::test {
+namespace {
+
+// A node that reports its destruction (into a flag it shares, so a late destruction stays safe).
+class Probe : public Node {
+public:
+    using Flag = std::shared_ptr<bool>;
+    static Probe* create(Flag destroyed) {
+        return autoreleased(new Probe(std::move(destroyed)), [](Probe* p) { return p->init(); });
+    }
+    ~Probe() override { *destroyed_ = true; }
+
+private:
+    explicit Probe(Flag destroyed) : destroyed_(std::move(destroyed)) {}
+    Flag destroyed_;
+};
+
+Probe::Flag flag() {
+    return std::make_shared<bool>(false);
+}
+
+class ActionManagerTest : public ActionTest {
+protected:
+    void drain() { engine_.pool().drain(); }
+};
+
+TEST_F(ActionManagerTest, StopsOneByTagAndAll) {
+    Node* node = Node::create();
+    Action* moveX = run(node, MoveBy::create(1, {60, 0}));
+    Action* moveY = run(node, MoveBy::create(1, {0, 60}));
+    Action* fade = run(node, FadeTo::create(1, 0));
+    moveY->setTag(7);
+    fade->setTag(7);
+    EXPECT_EQ(actions().actionByTag(7, node), moveY) << "the first with the tag";
+    EXPECT_EQ(actions().actionByTag(Action::kNoTag, node), nullptr);
+
+    actions().removeActionByTag(7, node);
+    EXPECT_EQ(actions().runningActionCount(node), 2u);
+    EXPECT_EQ(actions().actionByTag(7, node), fade);
+    actions().removeAction(moveX);
+    EXPECT_EQ(actions().runningActionCount(node), 1u);
+    EXPECT_EQ(moveX->target(), nullptr) << "a removed action is stopped";
+
+    frames(30);
+    EXPECT_EQ(node->position(), Point(0, 0)) << "stopped actions do not move the node";
+    EXPECT_NEAR(node->opacity(), 128, 1);
+    actions().removeAllActionsFromTarget(node);
+    EXPECT_EQ(actions().runningActionCount(node), 0u);
+    frames(30);
+    EXPECT_NEAR(node->opacity(), 128, 1);
+}
+
+TEST_F(ActionManagerTest, PausedTargetsKeepTheirPlaceInTime) {
+    Node* node = Node::create();
+    run(node, MoveTo::create(0.5f, {100, 0}));
+    frames(15);
+    actions().pauseTarget(node);
+    run(node, FadeTo::create(0.1f, 0));  // unpaused add: the target stays paused
+    frames(100);
+    EXPECT_NEAR(node->position().x, 50, 1e-3);
+    EXPECT_EQ(node->opacity(), 255);
+    actions().resumeTarget(node);
+    frames(6);
+    EXPECT_EQ(node->opacity(), 0);
+    frames(9);
+    EXPECT_EQ(node->position(), Point(100, 0));
+
+    Node* later = Node::create();
+    actions().addAction(MoveBy::create(0.1f, {10, 0}), later, true);  // as for a node not yet on stage
+    EXPECT_TRUE(actions().isTargetPaused(later));
+    frames(10);
+    EXPECT_EQ(later->position().x, 0);
+}
+
+// Nothing else holds the node or the action once the pool drains: the manager keeps both until the
+// action ends, then lets the node go.
+TEST_F(ActionManagerTest, KeepsTargetsAliveWhileTheyHaveActions) {
+    const Probe::Flag destroyed = flag();
+    Probe* probe = Probe::create(destroyed);
+    run(probe, Sequence::create({MoveBy::create(0.1f, {60, 0}), DelayTime::create(0.05f)}));
+    drain();
+    frames(6);
+    EXPECT_FALSE(*destroyed);
+    EXPECT_NEAR(probe->position().x, 60, 1e-3);
+    frames(3);
+    EXPECT_TRUE(*destroyed);
+}
+
+TEST_F(ActionManagerTest, OneActionRunsOnOneNodeAtATime) {
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Action* move = run(first, MoveBy::create(0.1f, {60, 0}));
+    run(first, move);
+    run(second, move);
+    EXPECT_EQ(actions().runningActionCount(first), 1u);
+    EXPECT_EQ(actions().runningActionCount(second), 0u);
+    frames(6);
+    EXPECT_NEAR(first->position().x, 60, 1e-3);
+    run(second, move);  // done and stopped: free to run again
+    frames(6);
+    EXPECT_NEAR(second->position().x, 60, 1e-3);
+}
+
+// Callbacks that change the manager while it steps.
+TEST_F(ActionManagerTest, CallbackStoppingItsOwnNodeEndsEverythingThere) {
+    Node* node = Node::create();
+    std::vector<std::string> said;
+    run(node,
+        Sequence::create({DelayTime::create(0.1f), CallFuncN::create([](Node* n) { n->stopAllActions(); }),
+                          CallFunc::create([&] { said.push_back("after the stop"); })}));
+    run(node, MoveBy::create(1, {60, 0}));
+    frames(6);
+    const float x = node->position().x;
+    frames(6);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(actions().runningActionCount(node), 0u);
+    EXPECT_EQ(node->position().x, x);
+}
+
+TEST_F(ActionManagerTest, CallbackStoppingALaterNodeKeepsItFromStepping) {
+    const Ptr<Node> first = Node::create();
+    const Ptr<Node> second = Node::create();
+    const Probe::Flag destroyed = flag();
+    Probe* third = Probe::create(destroyed);
+    run(first.get(), CallFunc::create([&] {
+            second->stopAllActions();
+            actions().removeAllActionsFromTarget(third);
+        }));
+    run(second.get(), MoveBy::create(0.1f, {60, 0}));
+    run(third, MoveBy::create(0.1f, {60, 0}));
+    drain();  // only the manager holds `third` now
+    frames(1);
+    EXPECT_EQ(second->position().x, 0);
+    EXPECT_TRUE(*destroyed) << "released once the update is over";
+}
+
+TEST_F(ActionManagerTest, ActionsAddedByACallbackCountFromTheNextFrame) {
+    Node* early = Node::create();
+    Node* starter = Node::create();
+    Node* late = Node::create();
+    run(early, DelayTime::create(1));
+    run(starter, CallFunc::create([&] {
+            run(early, MoveBy::create(0.1f, {60, 0}));    // a target already stepped this frame
+            run(starter, MoveBy::create(0.1f, {60, 0}));  // the one stepping right now
+            run(late, MoveBy::create(0.1f, {60, 0}));     // a target not stepped yet
+        }));
+    frames(1);
+    for (Node* node : {early, starter, late}) {
+        EXPECT_EQ(node->position().x, 0);
+    }
+    frames(6);
+    for (Node* node : {early, starter, late}) {
+        EXPECT_NEAR(node->position().x, 60, 1e-3);
+    }
+}
+
+TEST_F(ActionManagerTest, RemoveSelfTakesTheNodeOutAndWithCleanupEndsItsActions) {
+    struct Case {
+        bool cleanup;
+        bool restRuns;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        const Probe::Flag destroyed = flag();
+        Ptr<Node> parent = Node::create();
+        Probe* child = Probe::create(destroyed);
+        parent->addChild(child);
+        std::vector<int> after;
+        run(child,
+            Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(c.cleanup),
+                              CallFunc::create([&] { after.push_back(frame_); }), DelayTime::create(0.1f)}));
+        run(child, MoveBy::create(1, {60, 0}));
+        drain();
+        frame_ = 0;
+        frames(6);
+        EXPECT_EQ(parent->childCount(), 0u) << c.cleanup;
+        EXPECT_EQ(after.empty(), !c.restRuns) << c.cleanup;
+        EXPECT_EQ(*destroyed, c.cleanup) << "nothing holds it once its actions are gone";
+        if (!c.cleanup) {
+            actions().removeAllActionsFromTarget(child);
+            EXPECT_TRUE(*destroyed);
+        }
+    }
+}
+
+TEST_F(ActionManagerTest, CallbackMayRestartTheSequenceItIsIn) {
+    Node* node = Node::create();
+    std::vector<int> fired;
+    Ptr<Action> again;
+    again = Sequence::create({DelayTime::create(0.1f), CallFuncN::create([&](Node* n) {
+                                  fired.push_back(frame_);
+                                  if (fired.size() < 3) {
+                                      n->stopAllActions();
+                                      run(n, again.get());
+                                  }
+                              })});
+    run(node, again.get());
+    frames(30);
+    EXPECT_EQ(fired, (std::vector<int>{6, 12, 18}));
+    EXPECT_EQ(actions().runningActionCount(node), 0u);
+    again = nullptr;
+}
+
+}  // namespace
+}  // namespace engine::test
