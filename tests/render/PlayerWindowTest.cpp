@@ -1,0 +1,184 @@
+// The desktop player in a real X window (a private Xvfb server): it starts, shows the main menu,
+// takes the back key and clicks, and quits cleanly through its exit dialog.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef PANTRIO_PLAYER
+#define PANTRIO_PLAYER ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string findOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "/usr/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path candidate = fs::path(dir) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits for a child for at most `seconds`; kills it when it takes longer. Returns its exit status
+// (-1 when it had to be killed or did not exit normally).
+int waitFor(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+class PlayerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xvfb = findOnPath("Xvfb");
+        if (xvfb.empty()) {
+            GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it): the window test is skipped";
+        }
+        dir_ = fs::temp_directory_path() / ("pantrio-player-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "writable");
+
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        xvfb_ = ::fork();
+        ASSERT_GE(xvfb_, 0);
+        if (xvfb_ == 0) {
+            ::dup2(fds[1], 3);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", "1280x768x24", "-nolisten",
+                    "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // Xvfb writes the display number it picked once it is ready for clients.
+        pollfd ready{fds[0], POLLIN, 0};
+        std::string number;
+        while (::poll(&ready, 1, 15000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') {
+                break;
+            }
+            number += c;
+        }
+        ::close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+    }
+
+    void TearDown() override {
+        if (xvfb_ > 0) {
+            ::kill(xvfb_, SIGTERM);
+            ::waitpid(xvfb_, nullptr, 0);
+        }
+        if (!dir_.empty()) {
+            fs::remove_all(dir_);
+        }
+    }
+
+    // Runs the player on the private display with a script; returns its exit status.
+    int play(const std::string& script) {
+        std::ofstream(dir_ / "script.txt") << script;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("DISPLAY", display_.c_str(), 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int out = ::open((dir_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            const std::string scriptFile = (dir_ / "script.txt").string();
+            const std::string trace = (dir_ / "trace.jsonl").string();
+            const std::string writable = (dir_ / "writable").string();
+            ::execl(PANTRIO_PLAYER, "pantrio", "--title-card", "0", "--seed", "1", "--clock", "1700000000",
+                    "--writable", writable.c_str(), "--script", scriptFile.c_str(), "--trace", trace.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return waitFor(pid, 90);
+    }
+
+    // The colour at a window pixel of a screenshot.
+    static SDL_Color pixelOf(const fs::path& png, int x, int y) {
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (loaded == nullptr) {
+            return {0, 0, 0, 0};
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const SDL_Color c{p[0], p[1], p[2], p[3]};
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        return c;
+    }
+
+    fs::path dir_;
+    pid_t xvfb_ = -1;
+    std::string display_;
+};
+
+TEST_F(PlayerWindowTest, ShowsTheMainMenuTakesInputAndQuitsThroughTheExitDialog) {
+    // Design points equal window pixels here (1280 x 768), with y up; the exit dialog's buttons sit
+    // at window (500, 414) "Leave" and (780, 414) "Keep playing".
+    const int code = play(R"(wait 1
+screenshot )" + (dir_ / "menu.png").string() +
+                          R"(
+back
+wait 0.3
+screenshot )" + (dir_ / "dialog.png").string() +
+                          R"(
+tap 780 354
+wait 0.3
+window close
+wait 0.3
+tap 500 354
+wait 2
+)");
+    ASSERT_EQ(code, 0) << readAll(dir_ / "stdout.txt");
+
+    const std::string trace = readAll(dir_ / "trace.jsonl");
+    const std::string out = readAll(dir_ / "stdout.txt");
+    EXPECT_NE(trace.find(R"("ev":"scene","op":"run","layer":"TQMainLayer")"), std::string::npos) << trace;
+    // The back key reached the main menu, which asked the host for its exit dialog...
+    EXPECT_NE(trace.find(R"("method":"sendMSG_ColoseAPPDialog")"), std::string::npos) << trace;
+    EXPECT_NE(out.find("leave the game?"), std::string::npos) << out;
+    // ...which showed in the window over the menu.
+    const SDL_Color panel = pixelOf(dir_ / "dialog.png", 640, 300);
+    EXPECT_EQ((std::vector<int>{panel.r, panel.g, panel.b}), (std::vector<int>{255, 248, 230}));
+    EXPECT_EQ(pixelOf(dir_ / "menu.png", 640, 300).a, 255);
+    // "Keep playing" kept it going; closing the window asked again and "Leave" ended it.
+    EXPECT_NE(out.find("leaving"), std::string::npos) << out;
+    EXPECT_LT(out.find("leave the game?"), out.rfind("leave the game?")) << out;
+}
+
+}  // namespace
