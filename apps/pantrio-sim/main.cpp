@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "apps/pantrio-sim/App.h"
+#include "engine/render/software/Screenshot.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return pantrio::sim::runMain(args);
+    // Screenshots through the software renderer: pictures without any display.
+    return pantrio::sim::runMain(args, engine::drawScreenshot);
 }
