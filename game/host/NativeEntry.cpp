@@ -35,7 +35,7 @@ void nativeInit(int widthPixels, int heightPixels) {
     if (!director.hasView()) {
         director.setFrameSize({static_cast<float>(widthPixels), static_cast<float>(heightPixels)});
         applicationSlot() = std::make_unique<GameApplication>();
-        // TODO(shutdown hook) current->atShutdown([] { applicationSlot().reset(); });
+        current->atShutdown([] { applicationSlot().reset(); });
         applicationSlot()->run();
         return;
     }

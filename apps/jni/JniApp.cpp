@@ -1,0 +1,129 @@
+#include "apps/jni/JniApp.h"
+
+#include <fstream>
+#include <memory>
+#include <utility>
+
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/jni/JniHost.h"
+#include "game/host/NativeEntry.h"
+
+namespace pantrio::jniapp {
+namespace {
+
+struct Settings {
+    std::string assetsDir = "assets";
+    std::string writableDir = ".";
+    std::string traceFile;
+};
+
+// The library's own state: touched only on the host's rendering thread.
+struct Library {
+    Settings settings;
+    std::unique_ptr<std::ofstream> trace;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+Library& library() {
+    static Library instance;
+    return instance;
+}
+
+void makeEngine() {
+    Library& lib = library();
+    engine::EngineConfig config;
+    config.assetsDir = lib.settings.assetsDir;
+    config.writableDir = lib.settings.writableDir;
+    config.logToStderr = true;
+    if (!lib.settings.traceFile.empty()) {
+        lib.trace = std::make_unique<std::ofstream>(lib.settings.traceFile, std::ios::out | std::ios::trunc);
+        // Each line is on disk when the call that wrote it returns, so the host can read it.
+        lib.trace->setf(std::ios::unitbuf);
+        config.traceOut = lib.trace.get();
+    }
+    config.host = std::make_unique<engine::JniHost>(engine::javaVM());
+    lib.engine = std::make_unique<engine::Engine>(std::move(config));
+}
+
+engine::Engine* running() {
+    return library().engine.get();
+}
+
+engine::Point toDesign(float x, float y) {
+    return engine::director().pixelToDesign({x, y});
+}
+
+}  // namespace
+
+void configure(std::string assetsDir, std::string writableDir, std::string traceFile) {
+    Settings& s = library().settings;
+    s.assetsDir = std::move(assetsDir);
+    s.writableDir = std::move(writableDir);
+    s.traceFile = std::move(traceFile);
+}
+
+void init(int widthPixels, int heightPixels) {
+    if (running() == nullptr) {
+        makeEngine();
+    }
+    pantrio::nativeInit(widthPixels, heightPixels);
+}
+
+void renderFrame() {
+    if (running() == nullptr) {
+        return;
+    }
+    engine::director().mainLoop(static_cast<float>(engine::director().frameInterval()));
+}
+
+void touchBegan(int id, float x, float y) {
+    if (running() != nullptr) {
+        engine::Engine::current()->touches().queueBegan(id, toDesign(x, y));
+    }
+}
+
+void touchMoved(int id, float x, float y) {
+    if (running() != nullptr) {
+        engine::Engine::current()->touches().queueMoved(id, toDesign(x, y));
+    }
+}
+
+void touchEnded(int id, float x, float y) {
+    if (running() != nullptr) {
+        engine::Engine::current()->touches().queueEnded(id, toDesign(x, y));
+    }
+}
+
+void touchCancelled(int id, float x, float y) {
+    if (running() != nullptr) {
+        engine::Engine::current()->touches().queueCancelled(id, toDesign(x, y));
+    }
+}
+
+void backKey() {
+    if (running() != nullptr) {
+        engine::Engine::current()->touches().queueBackKey();
+    }
+}
+
+void pause() {
+    if (running() != nullptr) {
+        pantrio::applicationDidEnterBackground();
+    }
+}
+
+void resume() {
+    if (running() != nullptr) {
+        pantrio::applicationWillEnterForeground();
+    }
+}
+
+void shutdown() {
+    Library& lib = library();
+    lib.engine.reset();
+    lib.trace.reset();
+}
+
+}  // namespace pantrio::jniapp

@@ -1,0 +1,197 @@
+package pantrio.harness;
+
+import com.tavimo.english.pantrio.Pantrio;
+import com.tavimo.english.pantrio.PantrioRenderer;
+import com.tavimo.nativetools.AndroidToolsForNative;
+import com.tavimo.plugin.credits.TQCreditsActivity;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.List;
+
+/**
+ * Plays the Android host against libpantrio.so in a real JVM: boots the game, answers the opening
+ * video, touches the main menu, presses back, sends every native callback, and checks what the
+ * library asked of the host classes (and, through its trace file, what it logged).
+ *
+ * Arguments: assetsDir writableDir traceDir mode, where mode is "full" (the host has every method)
+ * or "lacking" (the host's activity has no sendMSG_PlayVideo).
+ */
+public final class HostHarness {
+    private static final int WIDTH = 1280;
+    private static final int HEIGHT = 768;
+    private static final String MISSING_METHOD_LOG = "\"ev\":\"log\",\"text\":\"jni:此方法不存在\"";
+
+    private static String assetsDir;
+    private static String writableDir;
+    private static Path traceFile;
+
+    private HostHarness() {}
+
+    public static void main(String[] args) throws IOException {
+        if (args.length != 4) {
+            fail("usage: HostHarness assetsDir writableDir traceDir full|lacking");
+        }
+        assetsDir = args[0];
+        writableDir = args[1];
+        final boolean lacking = args[3].equals("lacking");
+        System.loadLibrary("pantrio");
+
+        traceFile = Path.of(args[2], "harness-" + args[3] + "-1.jsonl");
+        firstRun(lacking);
+        PantrioRenderer.nativeShutdown();
+
+        // A second game run in the same process starts like a fresh one.
+        traceFile = Path.of(args[2], "harness-" + args[3] + "-2.jsonl");
+        boot();
+        PantrioRenderer.nativeShutdown();
+        System.out.println("PASS " + args[3]);
+    }
+
+    private static void boot() {
+        PantrioRenderer.nativeConfigure(assetsDir, writableDir, traceFile.toString());
+        PantrioRenderer.nativeInit(WIDTH, HEIGHT);
+        expectCalls("boot",
+                "TQCreditsActivity.sendMSG_getTheLevelsOfApp()",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)",
+                "PlumoGameActivity.sendMSG_PlayVedio()");
+    }
+
+    private static void firstRun(boolean lacking) throws IOException {
+        boot();
+        render(30);
+        expectCalls("waiting for the video");
+        expectTraceCount("no scene before the movie end", "\"ev\":\"scene\"", 0);
+
+        AndroidToolsForNative.nativePlayMovieEnd();
+        render(2);
+        expectTraceCount("the menu runs", "\"ev\":\"scene\",\"op\":\"run\",\"layer\":\"TQMainLayer\"", 1);
+        AndroidToolsForNative.nativePlayMovieEnd();
+        render(2);
+        expectTraceCount("a second movie end is ignored", "\"ev\":\"scene\"", 1);
+
+        PantrioRenderer.nativeInit(WIDTH, HEIGHT);
+        render(2);
+        expectCalls("a lost context builds nothing new");
+        expectTraceCount("a lost context keeps the scene", "\"ev\":\"scene\"", 1);
+
+        tap(1115, 255);  // the video button
+        if (lacking) {
+            expectCalls("video button on a host without the video player");
+            expectTraceCount("the failed lookup is logged", MISSING_METHOD_LOG, 1);
+        } else {
+            expectCalls("video button", "PlumoGameActivity.sendMSG_PlayVideo()");
+            expectTraceCount("no failed lookup", MISSING_METHOD_LOG, 0);
+        }
+
+        PantrioRenderer.nativeKeyBack();
+        render(2);
+        expectCalls("back key", "PlumoGameActivity.sendMSG_ColoseAPPDialog()");
+        AndroidToolsForNative.nativeCancleCloseApp();
+        Pantrio.nativecancleCloseApp();
+        render(2);
+
+        tap(1220, 700);  // the parents' button
+        expectCalls("parents' button",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(main_ClickParentsBtn,0)",
+                "TQCreditsActivity.sendMSG_openUsercenter()");
+
+        PantrioRenderer.nativeOnPause();
+        render(3);
+        PantrioRenderer.nativeOnResume();
+        render(3);
+        expectTraceOrder("background then foreground",
+                "\"ev\":\"music\",\"op\":\"pause\"", "\"ev\":\"effects-stop\"", "\"ev\":\"music\",\"op\":\"resume\"");
+
+        AndroidToolsForNative.nativeUmengAnalytics("名字 😀 ignored");
+        render(1);
+        expectCalls("analytics callback is ignored");
+
+        TQCreditsActivity.nativeToStarGame();
+        render(130);  // the next once-a-second check, then the 1.0 s fade
+        expectCalls("quiz request",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(unit_ClickTest,0)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
+
+        PantrioRenderer.nativeKeyBack();  // the stand-in quiz leads back to the menu
+        render(40);
+        expectCalls("back to the menu", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)");
+
+        TQCreditsActivity.nativeOpenLevel(42);
+        TQCreditsActivity.nativeLevelsAboutApp("{\"data\":{},\"childId\":7}");
+        render(1);
+        expectCalls("user-centre callbacks");
+        expectTraceCount("open-level is logged", "\"text\":\"jniCallBack_openTheLevel 42\"", 1);
+
+        tap(690, 350);  // the big button
+        render(100);
+        expectCalls("big button",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(main_ClickMainBtn,0)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
+
+        AndroidToolsForNative.nativeCloseApp();
+        render(3);
+        Pantrio.nativecloseApp();
+        PantrioRenderer.nativeTouchesBegin(0, 640, 384);
+        render(3);
+        expectCalls("after the close nothing more happens");
+    }
+
+    // A tap at a design point (origin bottom left), sent the way Android reports it: in surface
+    // pixels, origin top left.
+    private static void tap(float x, float y) {
+        final float py = HEIGHT - y;
+        PantrioRenderer.nativeTouchesBegin(0, x, py);
+        render(1);
+        PantrioRenderer.nativeTouchesEnd(0, x, py);
+        render(1);
+    }
+
+    private static void render(int frames) {
+        for (int i = 0; i < frames; i++) {
+            PantrioRenderer.nativeRender();
+        }
+    }
+
+    private static void expectCalls(String step, String... expected) {
+        final List<String> calls = CallLog.takeAll();
+        if (!calls.equals(List.of(expected))) {
+            fail(step + ": expected host calls " + List.of(expected) + " but got " + calls);
+        }
+    }
+
+    private static List<String> traceLines() {
+        try {
+            return Files.readAllLines(traceFile, StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            fail("cannot read the trace " + traceFile + ": " + e);
+            return List.of();
+        }
+    }
+
+    private static void expectTraceCount(String step, String fragment, int count) {
+        final long found = traceLines().stream().filter(line -> line.contains(fragment)).count();
+        if (found != count) {
+            fail(step + ": expected " + count + " trace lines with " + fragment + " but found " + found);
+        }
+    }
+
+    private static void expectTraceOrder(String step, String... fragments) {
+        int at = 0;
+        for (String line : traceLines()) {
+            if (at < fragments.length && line.contains(fragments[at])) {
+                at++;
+            }
+        }
+        if (at != fragments.length) {
+            fail(step + ": trace lacks " + fragments[at] + " (in this order: " + List.of(fragments) + ")");
+        }
+    }
+
+    private static void fail(String message) {
+        System.out.println("FAIL " + message);
+        System.out.flush();
+        System.exit(1);
+    }
+}
