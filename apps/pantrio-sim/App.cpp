@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/engine/Engine.h"
@@ -15,7 +15,9 @@ constexpr int kFileError = 1;
 constexpr int kUsageError = 2;
 
 bool readAll(std::istream& in, std::string& text) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
     return !in.bad();
 }
 

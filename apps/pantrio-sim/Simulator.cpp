@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/TypeName.h"
 #include "engine/director/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/jni/DesktopHost.h"
 #include "engine/jni/HostBridge.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/trace/Trace.h"

@@ -39,7 +39,7 @@ void writeFile(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-struct Run {
+struct Outcome {
     int code = -1;
     std::string out;
     std::string err;
@@ -58,7 +58,7 @@ protected:
     fs::path path(const std::string& name) const { return dir_ / name; }
 
     // Runs pantrio-sim with `args`, the script on standard input when `stdinText` is given.
-    Run sim(const std::vector<std::string>& args, const std::string* stdinText = nullptr) {
+    Outcome sim(const std::vector<std::string>& args, const std::string* stdinText = nullptr) {
         const fs::path out = path("stdout.txt");
         const fs::path err = path("stderr.txt");
         std::string command = quoted(PANTRIO_SIM_BINARY);
@@ -73,7 +73,7 @@ protected:
         }
         command += " > " + quoted(out.string()) + " 2> " + quoted(err.string());
         const int status = std::system(command.c_str());
-        Run run;
+        Outcome run;
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = readFile(out);
         run.err = readFile(err);
@@ -118,15 +118,15 @@ dump
 
 TEST_F(EndToEndTest, TheSameSeedClockAndScriptGiveByteIdenticalTraces) {
     writeFile(path("tour.script"), kTour);
-    const std::vector<std::string> common = {"--seed", "7", "--clock", "1700000000", "--script",
-                                             path("tour.script").string()};
+    const std::vector<std::string> common = {"--seed",     "7",        "--clock",
+                                             "1700000000", "--script", path("tour.script").string()};
     std::vector<std::string> first = common;
     first.insert(first.end(), {"--trace", path("first.jsonl").string()});
     std::vector<std::string> second = common;
     second.insert(second.end(), {"--trace", path("second.jsonl").string()});
 
-    const Run a = sim(first);
-    const Run b = sim(second);
+    const Outcome a = sim(first);
+    const Outcome b = sim(second);
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     const std::string traceA = readFile(path("first.jsonl"));
@@ -158,17 +158,22 @@ TEST_F(EndToEndTest, TheSameSeedClockAndScriptGiveByteIdenticalTraces) {
 
 TEST_F(EndToEndTest, ScriptFromStandardInputAndTraceToStandardOutput) {
     const std::string script = "wait 1\ndump\n";
-    const Run run = sim({"--seed", "1", "--clock", "1700000000"}, &script);
+    const Outcome run = sim({"--seed", "1", "--clock", "1700000000"}, &script);
     ASSERT_EQ(run.code, 0) << run.err;
-    const std::vector<std::string> lines = linesOf(run.out);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind(R"({"t":1,"ev":"dump",)", 0), 0u) << lines.back();
+    std::vector<std::string> dumps;
+    for (const std::string& line : linesOf(run.out)) {
+        if (line.find(R"("ev":"dump")") != std::string::npos) {
+            dumps.push_back(line);
+        }
+    }
+    ASSERT_EQ(dumps.size(), 1u) << run.out;
+    EXPECT_EQ(dumps[0].rfind(R"({"t":1,"ev":"dump",)", 0), 0u) << dumps[0];
     EXPECT_EQ(run.err, "") << "seed and clock were given, nothing to report";
 }
 
 TEST_F(EndToEndTest, ADefaultSeedOrClockIsReportedSoTheRunCanBeReplayed) {
     const std::string script = "wait 0.1\n";
-    const Run run = sim({"--trace", path("t.jsonl").string()}, &script);
+    const Outcome run = sim({"--trace", path("t.jsonl").string()}, &script);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("this run is --seed "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" --clock "), std::string::npos) << run.err;
@@ -176,8 +181,8 @@ TEST_F(EndToEndTest, ADefaultSeedOrClockIsReportedSoTheRunCanBeReplayed) {
 
 TEST_F(EndToEndTest, AMalformedLineStopsBeforeAnythingRunsWithExitTwo) {
     writeFile(path("bad.script"), "wait 1\n\n# fine so far\ntap 10\ndump\n");
-    const Run run = sim({"--seed", "1", "--clock", "1", "--script", path("bad.script").string(), "--trace",
-                         path("t.jsonl").string()});
+    const Outcome run = sim({"--seed", "1", "--clock", "1", "--script", path("bad.script").string(),
+                             "--trace", path("t.jsonl").string()});
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("line 4: missing argument; usage: tap X Y"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(path("t.jsonl")), "") << "nothing may run before the script is known to be good";
@@ -186,23 +191,25 @@ TEST_F(EndToEndTest, AMalformedLineStopsBeforeAnythingRunsWithExitTwo) {
 TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--frobnicate"}, {"--seed"}, {"--surface", "big"}, {"extra.script"}}) {
-        const Run run = sim(args);
+        const Outcome run = sim(args);
         EXPECT_EQ(run.code, 2) << args[0];
         EXPECT_NE(run.err.find("usage: pantrio-sim"), std::string::npos) << args[0] << ": " << run.err;
         EXPECT_EQ(run.out, "") << args[0];
     }
-    const Run help = sim({"--help"});
+    const Outcome help = sim({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: pantrio-sim"), std::string::npos);
 }
 
 TEST_F(EndToEndTest, FilesThatCannotBeReadOrWrittenExitOne) {
-    const Run noScript = sim({"--seed", "1", "--clock", "1", "--script", path("missing.script").string()});
+    const Outcome noScript =
+        sim({"--seed", "1", "--clock", "1", "--script", path("missing.script").string()});
     EXPECT_EQ(noScript.code, 1);
     EXPECT_NE(noScript.err.find("missing.script"), std::string::npos) << noScript.err;
 
     const std::string script = "wait 0.1\n";
-    const Run noTrace = sim({"--seed", "1", "--clock", "1", "--trace", path("no/such/dir/t.jsonl").string()}, &script);
+    const Outcome noTrace =
+        sim({"--seed", "1", "--clock", "1", "--trace", path("no/such/dir/t.jsonl").string()}, &script);
     EXPECT_EQ(noTrace.code, 1);
     EXPECT_NE(noTrace.err.find("t.jsonl"), std::string::npos) << noTrace.err;
 }

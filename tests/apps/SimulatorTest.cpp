@@ -54,16 +54,23 @@ private:
         return s;
     }
     static void note(const char* what, engine::Touch* touch) {
-        engine::log(std::string(what) + " " + number(touch->location().x) + " " + number(touch->location().y) +
-                    " @" + std::to_string(engine::director().frameCount()));
+        engine::log(std::string(what) + " " + number(touch->location().x) + " " +
+                    number(touch->location().y) + " @" + std::to_string(engine::director().frameCount()));
     }
 };
 
-// Puts a recording layer on the stage (no transition: it is running after one frame).
+// A simulator whose game keeps waiting for the end of its video, so that a test scene can run.
+sim::Options withoutGameScene() {
+    sim::Options options = Sim::defaultOptions();
+    options.autoMovieEnd = false;
+    return options;
+}
+
+// Puts a recording layer on the stage (it is running after one frame).
 void stageRecorder(Sim& sim) {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(RecordingLayer::create(), 0, 77);
-    sim.engine().director().replaceScene(scene);
+    sim.engine().director().runWithScene(scene);
     sim.frames(1);
 }
 
@@ -79,8 +86,8 @@ TEST(SimulatorTest, WaitRunsRoundedSixtiethsOfSimulatedTime) {
         long frames;
     };
     // round(S * 60): 0.005 s is under half a frame, 0.01 s over it.
-    const std::vector<Case> cases = {{"wait 1", 60}, {"wait 0", 0}, {"wait 0.5", 30}, {"wait 0.005", 0},
-                                     {"wait 0.01", 1}, {"wait 2.5", 150}};
+    const std::vector<Case> cases = {{"wait 1", 60},    {"wait 0", 0},    {"wait 0.5", 30},
+                                     {"wait 0.005", 0}, {"wait 0.01", 1}, {"wait 2.5", 150}};
     for (const Case& c : cases) {
         const auto before = sim.engine().director().frameCount();
         ASSERT_TRUE(sim.run(c.line));
@@ -89,7 +96,7 @@ TEST(SimulatorTest, WaitRunsRoundedSixtiethsOfSimulatedTime) {
 }
 
 TEST(SimulatorTest, TapIsDownOneFrameThenUpEachDeliveredBeforeTheLineReturns) {
-    Sim sim;
+    Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());
     stageRecorder(sim);
     const std::size_t mark = sim.mark();
@@ -100,27 +107,27 @@ TEST(SimulatorTest, TapIsDownOneFrameThenUpEachDeliveredBeforeTheLineReturns) {
 }
 
 TEST(SimulatorTest, DownMoveUpAndBackEachTakeOneFrame) {
-    Sim sim;
+    Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());
     stageRecorder(sim);
     const std::size_t mark = sim.mark();
-    const std::vector<std::string> expected = {"began 1 2 " + frameTag(sim, 1), "moved 3 4 " + frameTag(sim, 2),
-                                               "moved 5 6 " + frameTag(sim, 3), "ended 7 8 " + frameTag(sim, 4),
-                                               "back " + frameTag(sim, 5)};
+    const std::vector<std::string> expected = {
+        "began 1 2 " + frameTag(sim, 1), "moved 3 4 " + frameTag(sim, 2), "moved 5 6 " + frameTag(sim, 3),
+        "ended 7 8 " + frameTag(sim, 4), "back " + frameTag(sim, 5)};
     ASSERT_TRUE(sim.run("down 1 2\nmove 3 4\nmove 5 6\nup 7 8\nback"));
     EXPECT_EQ(sim.logs(mark), expected);
 }
 
 TEST(SimulatorTest, DragMovesEveryFrameAlongTheLineAndEndsExactlyOnItsEnd) {
-    Sim sim;
+    Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());
     stageRecorder(sim);
     const std::size_t mark = sim.mark();
     std::vector<std::string> expected = {"began 100 200 " + frameTag(sim, 1)};
     // 0.1 s is 6 frames, each a sixth of the way further; the end comes on the frame after.
     for (int i = 1; i <= 6; ++i) {
-        expected.push_back("moved " + std::to_string(100 + 10 * i) + " " + std::to_string(200 - 20 * i) + " " +
-                           frameTag(sim, 1 + i));
+        expected.push_back("moved " + std::to_string(100 + 10 * i) + " " + std::to_string(200 - 20 * i) +
+                           " " + frameTag(sim, 1 + i));
     }
     expected.push_back("ended 160 80 " + frameTag(sim, 8));
     ASSERT_TRUE(sim.run("drag 100 200 160 80 0.1"));
@@ -128,7 +135,7 @@ TEST(SimulatorTest, DragMovesEveryFrameAlongTheLineAndEndsExactlyOnItsEnd) {
 }
 
 TEST(SimulatorTest, DragDefaultsToNearlyTwentyFramesAndAZeroLengthDragStillMovesOnce) {
-    Sim sim;
+    Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());
     stageRecorder(sim);
     std::size_t mark = sim.mark();
@@ -145,7 +152,7 @@ TEST(SimulatorTest, DragDefaultsToNearlyTwentyFramesAndAZeroLengthDragStillMoves
 }
 
 TEST(SimulatorTest, DumpNamesTheLayerAndWalksTheRunningScene) {
-    Sim sim;
+    Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());
     stageRecorder(sim);
     const Dump dump = sim.dump();
@@ -159,9 +166,7 @@ TEST(SimulatorTest, DumpNamesTheLayerAndWalksTheRunningScene) {
 }
 
 TEST(SimulatorTest, WithoutTheMovieEndNoSceneRunsUntilTheScriptReportsIt) {
-    sim::Options options = Sim::defaultOptions();
-    options.autoMovieEnd = false;
-    Sim sim(options);
+    Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());
     sim.advance(2);
     EXPECT_TRUE(sim.events("scene").empty()) << sim.traceText();
@@ -178,7 +183,8 @@ TEST(SimulatorTest, WithoutTheMovieEndNoSceneRunsUntilTheScriptReportsIt) {
 TEST(SimulatorTest, TheGamesVideoRequestIsAnsweredOnTheNextFrame) {
     Sim sim;
     ASSERT_TRUE(sim.booted());
-    const auto asked = sim.events("host", [](const Event& e) { return e.str("method") == "sendMSG_PlayVedio"; });
+    const auto asked =
+        sim.events("host", [](const Event& e) { return e.str("method") == "sendMSG_PlayVedio"; });
     ASSERT_EQ(asked.size(), 1u) << sim.traceText();
     EXPECT_TRUE(asked[0].boolean("found"));
     EXPECT_TRUE(sim.events("scene").empty()) << "the first scene ran before any frame";
@@ -228,7 +234,8 @@ TEST(SimulatorTest, WaitNetRunsFramesUntilTheLastAnswerIsDelivered) {
 
     // Without network every request fails at once, and its answer still waits for a frame.
     int answers = 0;
-    sim.engine().http().get("http://127.0.0.1:9/nothing", "probe", [&](const engine::HttpResponse&) { ++answers; });
+    sim.engine().http().get("http://127.0.0.1:9/nothing", "probe",
+                            [&](const engine::HttpResponse&) { ++answers; });
     before = sim.engine().director().frameCount();
     EXPECT_TRUE(sim.simulator().waitNet(5));
     EXPECT_EQ(answers, 1);
@@ -246,8 +253,8 @@ TEST(SimulatorTest, ATemporaryWritableFolderIsRemovedAndAGivenOneIsKept) {
     }
     EXPECT_FALSE(std::filesystem::exists(temporary)) << temporary;
 
-    const std::filesystem::path given = std::filesystem::path(temporary).parent_path() /
-                                        ("pantrio-sim-test-" + std::to_string(::getpid()));
+    const std::filesystem::path given =
+        std::filesystem::path(temporary).parent_path() / ("pantrio-sim-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(given);
     {
         sim::Options options = Sim::defaultOptions();

@@ -15,7 +15,9 @@ float element(const rapidjson::Value& array, rapidjson::SizeType i) {
     return array.IsArray() && i < array.Size() ? static_cast<float>(asNumber(array[i])) : 0.0f;
 }
 
-engine::Point pointOf(const rapidjson::Value& array) { return {element(array, 0), element(array, 1)}; }
+engine::Point pointOf(const rapidjson::Value& array) {
+    return {element(array, 0), element(array, 1)};
+}
 
 std::optional<std::string> textOrNull(const rapidjson::Value& v) {
     if (!v.IsString()) {
@@ -37,12 +39,24 @@ const rapidjson::Value& NodeView::field(const char* key) const {
     return it == node_->MemberEnd() ? nullValue() : it->value;
 }
 
-std::string NodeView::type() const { return textOrNull(field("type")).value_or(""); }
-int NodeView::tag() const { return static_cast<int>(asNumber(field("tag"))); }
-int NodeView::z() const { return static_cast<int>(asNumber(field("z"))); }
-engine::Point NodeView::pos() const { return pointOf(field("pos")); }
-engine::Point NodeView::wpos() const { return pointOf(field("wpos")); }
-engine::Point NodeView::anchor() const { return pointOf(field("anchor")); }
+std::string NodeView::type() const {
+    return textOrNull(field("type")).value_or("");
+}
+int NodeView::tag() const {
+    return static_cast<int>(asNumber(field("tag")));
+}
+int NodeView::z() const {
+    return static_cast<int>(asNumber(field("z")));
+}
+engine::Point NodeView::pos() const {
+    return pointOf(field("pos"));
+}
+engine::Point NodeView::wpos() const {
+    return pointOf(field("wpos"));
+}
+engine::Point NodeView::anchor() const {
+    return pointOf(field("anchor"));
+}
 
 engine::Size NodeView::size() const {
     const engine::Point p = pointOf(field("size"));
@@ -54,15 +68,33 @@ engine::Rect NodeView::box() const {
     return {element(b, 0), element(b, 1), element(b, 2), element(b, 3)};
 }
 
-float NodeView::scaleX() const { return element(field("scale"), 0); }
-float NodeView::scaleY() const { return element(field("scale"), 1); }
-float NodeView::rot() const { return static_cast<float>(asNumber(field("rot"))); }
-bool NodeView::visible() const { return field("visible").IsBool() && field("visible").GetBool(); }
-int NodeView::opacity() const { return static_cast<int>(asNumber(field("opacity"))); }
-bool NodeView::flipX() const { return field("flipX").IsBool() && field("flipX").GetBool(); }
-std::optional<std::string> NodeView::frame() const { return textOrNull(field("frame")); }
-std::optional<std::string> NodeView::file() const { return textOrNull(field("file")); }
-std::optional<std::string> NodeView::user() const { return textOrNull(field("user")); }
+float NodeView::scaleX() const {
+    return element(field("scale"), 0);
+}
+float NodeView::scaleY() const {
+    return element(field("scale"), 1);
+}
+float NodeView::rot() const {
+    return static_cast<float>(asNumber(field("rot")));
+}
+bool NodeView::visible() const {
+    return field("visible").IsBool() && field("visible").GetBool();
+}
+int NodeView::opacity() const {
+    return static_cast<int>(asNumber(field("opacity")));
+}
+bool NodeView::flipX() const {
+    return field("flipX").IsBool() && field("flipX").GetBool();
+}
+std::optional<std::string> NodeView::frame() const {
+    return textOrNull(field("frame"));
+}
+std::optional<std::string> NodeView::file() const {
+    return textOrNull(field("file"));
+}
+std::optional<std::string> NodeView::user() const {
+    return textOrNull(field("user"));
+}
 
 std::vector<NodeView> NodeView::children() const {
     std::vector<NodeView> out;
@@ -141,7 +173,9 @@ std::string NodeView::describe() const {
     return out.str();
 }
 
-std::ostream& operator<<(std::ostream& out, const NodeView& node) { return out << node.describe(); }
+std::ostream& operator<<(std::ostream& out, const NodeView& node) {
+    return out << node.describe();
+}
 
 Dump::Dump(Event event) : event_(std::move(event)) {}
 

@@ -33,9 +33,13 @@ Sim::Sim(sim::Options options) {
 
 Sim::~Sim() = default;
 
-engine::Engine& Sim::engine() { return sim_->engine(); }
+engine::Engine& Sim::engine() {
+    return sim_->engine();
+}
 
-double Sim::now() { return engine().director().uptime(); }
+double Sim::now() {
+    return engine().director().uptime();
+}
 
 bool Sim::run(std::string_view script) {
     const sim::ParsedScript parsed = sim::parseScript(script);
@@ -50,22 +54,46 @@ bool Sim::run(std::string_view script) {
     return true;
 }
 
-void Sim::advance(double seconds) { sim_->wait(seconds); }
-void Sim::frames(long count) { sim_->frames(count); }
-void Sim::tap(float x, float y) { sim_->tap({x, y}); }
-void Sim::down(float x, float y) { sim_->down({x, y}); }
-void Sim::move(float x, float y) { sim_->move({x, y}); }
-void Sim::up(float x, float y) { sim_->up({x, y}); }
+void Sim::advance(double seconds) {
+    sim_->wait(seconds);
+}
+void Sim::frames(long count) {
+    sim_->frames(count);
+}
+void Sim::tap(float x, float y) {
+    sim_->tap({x, y});
+}
+void Sim::down(float x, float y) {
+    sim_->down({x, y});
+}
+void Sim::move(float x, float y) {
+    sim_->move({x, y});
+}
+void Sim::up(float x, float y) {
+    sim_->up({x, y});
+}
 void Sim::drag(float x1, float y1, float x2, float y2, double seconds) {
     sim_->drag({x1, y1}, {x2, y2}, seconds);
 }
-void Sim::back() { sim_->back(); }
-void Sim::host(std::string_view words) { run("host " + std::string(words)); }
-void Sim::background() { sim_->enterBackground(); }
-void Sim::foreground() { sim_->enterForeground(); }
-void Sim::contextLost() { sim_->loseContext(); }
+void Sim::back() {
+    sim_->back();
+}
+void Sim::host(std::string_view words) {
+    run("host " + std::string(words));
+}
+void Sim::background() {
+    sim_->enterBackground();
+}
+void Sim::foreground() {
+    sim_->enterForeground();
+}
+void Sim::contextLost() {
+    sim_->loseContext();
+}
 
-const std::vector<std::string>& Sim::lines() { return engine().trace().lines(); }
+const std::vector<std::string>& Sim::lines() {
+    return engine().trace().lines();
+}
 
 std::string Sim::traceText() {
     std::string out;
@@ -76,7 +104,9 @@ std::string Sim::traceText() {
     return out;
 }
 
-std::size_t Sim::mark() { return lines().size(); }
+std::size_t Sim::mark() {
+    return lines().size();
+}
 
 const Event& Sim::parsed(std::size_t index) {
     // The trace only grows, so what was parsed once stays right.
@@ -86,7 +116,9 @@ const Event& Sim::parsed(std::size_t index) {
     return parsed_[index];
 }
 
-std::vector<Event> Sim::events(std::string_view ev, const Where& where) { return eventsSince(0, ev, where); }
+std::vector<Event> Sim::events(std::string_view ev, const Where& where) {
+    return eventsSince(0, ev, where);
+}
 
 std::vector<Event> Sim::eventsSince(std::size_t since, std::string_view ev, const Where& where) {
     std::vector<Event> out;

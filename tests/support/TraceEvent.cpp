@@ -18,9 +18,13 @@ Event::Event(std::string line) : line_(std::make_shared<const std::string>(std::
     doc_ = std::move(doc);
 }
 
-bool Event::valid() const { return !doc_->HasParseError() && doc_->IsObject(); }
+bool Event::valid() const {
+    return !doc_->HasParseError() && doc_->IsObject();
+}
 
-bool Event::has(const char* key) const { return valid() && doc_->HasMember(key); }
+bool Event::has(const char* key) const {
+    return valid() && doc_->HasMember(key);
+}
 
 const rapidjson::Value& Event::operator[](const char* key) const {
     if (!valid()) {
@@ -35,7 +39,9 @@ std::string Event::str(const char* key) const {
     return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
 }
 
-double Event::number(const char* key) const { return asNumber((*this)[key]); }
+double Event::number(const char* key) const {
+    return asNumber((*this)[key]);
+}
 
 long long Event::integer(const char* key) const {
     const rapidjson::Value& v = (*this)[key];
@@ -47,8 +53,12 @@ bool Event::boolean(const char* key) const {
     return v.IsBool() && v.GetBool();
 }
 
-std::ostream& operator<<(std::ostream& out, const Event& event) { return out << event.line(); }
+std::ostream& operator<<(std::ostream& out, const Event& event) {
+    return out << event.line();
+}
 
-double asNumber(const rapidjson::Value& value) { return value.IsNumber() ? value.GetDouble() : 0.0; }
+double asNumber(const rapidjson::Value& value) {
+    return value.IsNumber() ? value.GetDouble() : 0.0;
+}
 
 }  // namespace pantrio::test
