@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     config.host = std::move(host);
     config.audio = std::make_unique<engine::SdlAudioBackend>();
 
-    int code = 1;
+    // 3: no window could be opened (no display); scripts/play then shows the game another way.
+    int code = 3;
     {
         engine::Engine engine(std::move(config));
         engine::WindowOptions look;
