@@ -19,6 +19,7 @@
 #include "engine/jni/HostBridge.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransport.h"
+#include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/trace/Trace.h"
@@ -115,7 +116,16 @@ void Simulator::makeEngine() {
         }
     });
     config.host = std::move(host);
+    // Off line, every request fails at once (and the run stays deterministic); on line, requests go
+    // to the real network and their answers arrive whenever it gives them.
+    if (options_.network) {
+        config.transport = std::make_unique<engine::CurlTransport>();
+    }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
+    if (!options_.goodsUrl.empty()) {
+        // TODO(goods-url): hand the address to the game once it can take one.
+        notes() << "pantrio-sim: --goods-url is not used yet: this game build takes no goods-list address\n";
+    }
 }
 
 void Simulator::frame() {
