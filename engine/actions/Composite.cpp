@@ -1,6 +1,7 @@
 #include "engine/actions/Composite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,17 +19,6 @@ double partTime(double now, double start, double length) {
         return 1.0;
     }
     return local / length;
-}
-
-template <class Part>
-std::vector<Part> keepParts(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<Part> parts;
-    for (FiniteTimeAction* action : actions) {
-        if (action != nullptr) {
-            parts.push_back(Part{action});
-        }
-    }
-    return parts;
 }
 
 }  // namespace
@@ -109,10 +99,13 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<Part> parts = keepParts<Part>(actions);
+    std::vector<Part> parts;
     double longest = 0;
-    for (const Part& part : parts) {
-        longest = std::max(longest, part.action->duration());
+    for (FiniteTimeAction* action : actions) {
+        if (action != nullptr) {
+            parts.push_back(Part{action});
+            longest = std::max(longest, action->duration());
+        }
     }
     return autoreleased(new Spawn(std::move(parts), longest));
 }

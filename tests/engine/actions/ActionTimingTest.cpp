@@ -2,6 +2,7 @@
 // that their durations say, with no frame lost or gained at part boundaries.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Composite.h"
@@ -20,7 +21,7 @@ protected:
         return CallFunc::create([this, &into] { into.push_back(frame_); });
     }
     CallFunc* say(std::vector<std::string>& into, std::string word) {
-        return CallFunc::create([&into, word] { into.push_back(word); });
+        return CallFunc::create([&into, word = std::move(word)] { into.push_back(word); });
     }
 };
 
