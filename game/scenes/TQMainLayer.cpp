@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
