@@ -83,10 +83,12 @@ void HttpClient::deliver() {
     }
     // Handlers may start new requests or cancel others; those take effect from here on, and new
     // answers wait for the next deliver.
-    for (auto& [id, response] : ready) {
+    for (auto& finished : ready) {
+        const std::uint64_t id = finished.first;
+        HttpResponse& response = finished.second;
         auto& entries = pending_->entries;
         const auto it =
-            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.id == id; });
+            std::find_if(entries.begin(), entries.end(), [id](const auto& e) { return e.id == id; });
         if (it == entries.end()) {
             continue;  // the transport answered twice; the first answer counted
         }

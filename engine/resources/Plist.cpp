@@ -147,13 +147,14 @@ PlistValue PlistValue::dictionary(Entries entries) {
     PlistValue v;
     v.type_ = Type::Dictionary;
     v.entries_.reserve(entries.size());
-    for (auto& [key, value] : entries) {
+    for (auto& entry : entries) {
+        const std::string& key = entry.first;
         auto same = std::find_if(v.entries_.begin(), v.entries_.end(),
-                                 [&](const auto& entry) { return entry.first == key; });
+                                 [&key](const auto& known) { return known.first == key; });
         if (same != v.entries_.end()) {
-            same->second = std::move(value);
+            same->second = std::move(entry.second);
         } else {
-            v.entries_.emplace_back(std::move(key), std::move(value));
+            v.entries_.push_back(std::move(entry));
         }
     }
     return v;

@@ -15,8 +15,13 @@ KeyValueStore::KeyValueStore(FileUtils& files, Trace& trace, Log& log)
     : files_(files), trace_(trace), log_(log) {}
 
 KeyValueStore::~KeyValueStore() {
-    if (dirty_) {
+    if (!dirty_) {
+        return;
+    }
+    try {
         write();
+    } catch (...) {
+        // Out of memory while closing: the unflushed values are lost, the process goes on.
     }
 }
 
@@ -48,7 +53,10 @@ void KeyValueStore::load() {
         log_.line("store: " + path + " " + problem + "; using defaults");
         return;
     }
-    for (const auto& member : doc.GetObject()) {
+    // By index: comparing rapidjson's member iterators is ambiguous under C++20 rules.
+    const auto members = doc.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+        const auto& member = members[i];
         const std::string key(member.name.GetString(), member.name.GetStringLength());
         const rapidjson::Value& v = member.value;
         if (v.IsBool()) {

@@ -24,7 +24,7 @@ public:
     struct Options {
         long connectTimeoutSeconds = 10;
         long totalTimeoutSeconds = 60;
-        std::size_t maxBodyBytes = 16 * 1024 * 1024;
+        std::size_t maxBodyBytes = std::size_t{16} << 20;  // 16 MiB
         long maxRedirects = 5;
     };
 
