@@ -212,6 +212,12 @@ bool Simulator::screenshot(const std::string& file, std::string& error) {
                 << "' skipped\n";
         return true;
     }
+    // A script names where its pictures go; the folders on the way are made for it.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (!folder.empty()) {
+        std::error_code ignored;  // if it cannot be made, the hook says so when it writes
+        std::filesystem::create_directories(folder, ignored);
+    }
     return screenshotHook_(*engine_, file, error);
 }
 

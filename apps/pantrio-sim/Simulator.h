@@ -84,8 +84,8 @@ public:
 
     // Writes the `dump` event: the running scene's node tree and the class of its layer.
     void dump();
-    // Takes a picture through the hook; false with `error` set when it failed. Without a hook it
-    // writes a note and returns true.
+    // Takes a picture through the hook (making the file's folder first); false with `error` set
+    // when it failed. Without a hook it writes a note and returns true.
     bool screenshot(const std::string& file, std::string& error);
     void setScreenshotHook(ScreenshotHook hook) { screenshotHook_ = std::move(hook); }
 

@@ -200,17 +200,22 @@ TEST(SimulatorTest, ScreenshotsGoThroughTheHookAndAFailingOneStopsTheRun) {
     ASSERT_TRUE(sim.run("screenshot shots/a.png"));
     EXPECT_NE(sim.notes().find("no renderer"), std::string::npos) << sim.notes();
 
+    // The hook finds the file's folder made; the second picture fails and the run stops there.
+    const std::string base = sim.simulator().writableDir() + "/shots/deep";
     std::vector<std::string> taken;
     sim.simulator().setScreenshotHook([&](engine::Engine&, const std::string& file, std::string& error) {
+        EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(file).parent_path())) << file;
         taken.push_back(file);
         error = "disk full";
         return taken.size() < 2;
     });
-    const sim::ParsedScript script = sim::parseScript("screenshot one.png\nscreenshot two words.png\ndump");
+    const sim::ParsedScript script =
+        sim::parseScript("screenshot " + base + "/one.png\nscreenshot " + base + "/two words.png\ndump");
     ASSERT_FALSE(script.error);
     EXPECT_EQ(sim::runScript(sim.simulator(), script.commands), 1);
-    EXPECT_EQ(taken, (std::vector<std::string>{"one.png", "two words.png"}));
-    EXPECT_NE(sim.notes().find("line 2: screenshot 'two words.png' failed: disk full"), std::string::npos)
+    EXPECT_EQ(taken, (std::vector<std::string>{base + "/one.png", base + "/two words.png"}));
+    EXPECT_NE(sim.notes().find("line 2: screenshot '" + base + "/two words.png' failed: disk full"),
+              std::string::npos)
         << sim.notes();
     EXPECT_TRUE(sim.events("dump").empty()) << "the run went on after the failed screenshot";
 }
