@@ -171,6 +171,9 @@ Director& director() {
 Scheduler& scheduler() {
     return live().scheduler();
 }
+TouchDispatcher& touches() {
+    return live().touches();
+}
 AudioEngine& audio() {
     return live().audio();
 }

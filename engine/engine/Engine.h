@@ -57,7 +57,8 @@ struct EngineConfig {
 //
 // Shutdown order: the running scene leaves the stage and is released, the pool drains, every action
 // and timer stops (releasing what they kept), the pool drains again, the `atShutdown` tasks run
-// (and the pool drains once more), and only then do the subsystems go. Objects released after the engine is gone skip their engine clean-up.
+// (and the pool drains once more), and only then do the subsystems go. Objects released after the engine is
+// gone skip their engine clean-up.
 //
 //   EngineConfig config;
 //   config.assetsDir = "...";
@@ -109,6 +110,7 @@ private:
 // Shortcuts for game code: the subsystems of the current engine.
 Director& director();
 Scheduler& scheduler();
+TouchDispatcher& touches();
 AudioEngine& audio();
 FileUtils& files();
 TextureCache& textures();
