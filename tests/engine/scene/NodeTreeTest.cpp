@@ -135,6 +135,19 @@ TEST_F(NodeTree, RemovalWithoutCleanupKeepsActionsAndTimersForTheNextEntry) {
     }
 }
 
+TEST_F(NodeTree, ANodeKeptOnlyByItsActionsGoesAtTheEngineShutdown) {
+    engine::Scene* scene = runScene();
+    Probe* orphan = Probe::create("orphan", &journal);
+    scene->addChild(orphan);
+    orphan->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 90)));
+    frames(1);
+    orphan->removeFromParent(false);  // no clean-up: the endless action keeps it
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter orphan", "exit orphan"}));
+    shutDown();
+    EXPECT_EQ(journal.back(), "dtor orphan");
+}
+
 TEST_F(NodeTree, ActionsOfANodeOffStageWaitUntilItEnters) {
     engine::Scene* scene = runScene();
     Node* node = Node::create();
