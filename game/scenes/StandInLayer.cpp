@@ -25,8 +25,7 @@ void StandInLayer::onEnter() {
 }
 
 void StandInLayer::registerWithTouchDispatcher() {
-    engine::Engine::current()->touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority,
-                                                            false);
+    engine::touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority, false);
 }
 
 bool StandInLayer::onTouchBegan(engine::Touch* /*touch*/) {

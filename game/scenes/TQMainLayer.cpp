@@ -141,8 +141,7 @@ void TQMainLayer::onExit() {
 }
 
 void TQMainLayer::registerWithTouchDispatcher() {
-    engine::Engine::current()->touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority,
-                                                            false);
+    engine::touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority, false);
 }
 
 bool TQMainLayer::onTouchBegan(engine::Touch* touch) {
