@@ -5,10 +5,12 @@
 #include <stdlib.h>  // mkdtemp
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef PANTRIO_SIM_BINARY
@@ -111,6 +113,9 @@ app foreground
 app context-lost
 wait 0.25
 dump
+tap 154 487
+wait 3
+dump
 host open-level 1
 wait 2
 dump
@@ -126,6 +131,8 @@ TEST_F(EndToEndTest, TheSameSeedClockAndScriptGiveByteIdenticalTraces) {
     second.insert(second.end(), {"--trace", path("second.jsonl").string()});
 
     const Outcome a = sim(first);
+    // Over a second apart, so that anything reading the real clock (even in whole seconds) shows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     const Outcome b = sim(second);
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
@@ -152,7 +159,7 @@ TEST_F(EndToEndTest, TheSameSeedClockAndScriptGiveByteIdenticalTraces) {
         ASSERT_EQ(std::string(member->name.GetString()), "ev") << line;
         dumps += std::string(member->value.GetString()) == "dump" ? 1 : 0;
     }
-    EXPECT_EQ(dumps, 2);
+    EXPECT_EQ(dumps, 3);
     EXPECT_EQ(a.out, "") << "the trace went to a file, nothing belongs on standard output";
 }
 

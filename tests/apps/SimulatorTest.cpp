@@ -95,6 +95,17 @@ TEST(SimulatorTest, WaitRunsRoundedSixtiethsOfSimulatedTime) {
     }
 }
 
+TEST(SimulatorTest, AdvanceUntilStopsOnTheFrameTheConditionHoldsOrAtItsLimit) {
+    Sim sim;
+    ASSERT_TRUE(sim.booted());
+    engine::Director& director = sim.engine().director();
+    const auto start = director.frameCount();
+    EXPECT_TRUE(sim.advanceUntil([&] { return director.frameCount() == start + 10; }, 1.0));
+    EXPECT_EQ(director.frameCount(), start + 10);
+    EXPECT_FALSE(sim.advanceUntil([] { return false; }, 0.5));
+    EXPECT_EQ(director.frameCount(), start + 10 + 30);
+}
+
 TEST(SimulatorTest, TapIsDownOneFrameThenUpEachDeliveredBeforeTheLineReturns) {
     Sim sim(withoutGameScene());
     ASSERT_TRUE(sim.booted());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "apps/pantrio-sim/Script.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/director/Director.h"
@@ -59,6 +61,17 @@ void Sim::advance(double seconds) {
 }
 void Sim::frames(long count) {
     sim_->frames(count);
+}
+
+bool Sim::advanceUntil(const std::function<bool()>& done, double maxSeconds) {
+    const long limit = std::lround(maxSeconds * sim::Simulator::kFramesPerSecond);
+    for (long i = 0; i < limit; ++i) {
+        if (done()) {
+            return true;
+        }
+        sim_->frame();
+    }
+    return done();
 }
 void Sim::tap(float x, float y) {
     sim_->tap({x, y});

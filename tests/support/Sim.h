@@ -54,6 +54,9 @@ public:
 
     void advance(double seconds);
     void frames(long count);
+    // Runs frames until `done()` holds (checked before each frame) or `maxSeconds` have passed.
+    // True when it came to hold.
+    bool advanceUntil(const std::function<bool()>& done, double maxSeconds);
     void tap(float x, float y);
     void down(float x, float y);
     void move(float x, float y);
