@@ -109,6 +109,17 @@ std::string choicesFor(std::string_view group) {
     return out;
 }
 
+// "'abc' is not a number; usage: tap X Y"
+std::string wrongWord(std::string_view word, std::string_view what, const std::string& usage) {
+    std::string out = "'";
+    out += word;
+    out += "' ";
+    out += what;
+    out += "; ";
+    out += usage;
+    return out;
+}
+
 // Fills the command's arguments from the words after the keyword; returns an error text or "".
 std::string readArguments(const Row& row, std::string_view rest, Command& command) {
     const std::string usage = "usage: " + std::string(row.usage);
@@ -133,28 +144,27 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
             command.seconds = spec == 'D' ? kDefaultDragSeconds : kDefaultWaitNetSeconds;
             continue;
         }
-        const std::string quoted = "'" + std::string(word) + "'";
         if (spec == 'i') {
             const auto n = parseInteger(word);
             if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
-                return quoted + " is not a whole number; " + usage;
+                return wrongWord(word, "is not a whole number", usage);
             }
             command.number = static_cast<int>(*n);
             continue;
         }
         const auto value = parseNumber(word);
         if (!value) {
-            return quoted + " is not a number; " + usage;
+            return wrongWord(word, "is not a number", usage);
         }
         if (spec == 'n') {
             *coordinates[coordinate++] = static_cast<float>(*value);
             continue;
         }
         if (spec == 'P' && *value <= 0) {
-            return quoted + " must be more than 0 seconds; " + usage;
+            return wrongWord(word, "must be more than 0 seconds", usage);
         }
         if (*value < 0) {
-            return quoted + " must be 0 seconds or more; " + usage;
+            return wrongWord(word, "must be 0 seconds or more", usage);
         }
         command.seconds = *value;
     }

@@ -25,7 +25,7 @@ sim::Options Sim::defaultOptions() {
     return options;
 }
 
-Sim::Sim(sim::Options options) {
+Sim::Sim(const sim::Options& options) {
     std::string error;
     sim_ = sim::Simulator::boot(options, sim::Output{nullptr, true, &notes_}, error);
     if (!sim_) {

@@ -36,7 +36,7 @@ public:
     // Fixed seed and clock, the built asset pack, a fresh writable folder, network off.
     [[nodiscard]] static sim::Options defaultOptions();
 
-    explicit Sim(sim::Options options = defaultOptions());
+    explicit Sim(const sim::Options& options = defaultOptions());
     ~Sim();
     Sim(const Sim&) = delete;
     Sim& operator=(const Sim&) = delete;
