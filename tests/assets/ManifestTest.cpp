@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Manifest.h"
+
+namespace {
+
+using assetgen::Manifest;
+using assetgen::parseManifest;
+
+Manifest parseOne(const std::string& json) {
+    return parseManifest({{"scene.json", json}});
+}
+
+std::string allErrors(const Manifest& m) {
+    std::string text;
+    for (const auto& e : m.errors) {
+        text += e + "\n";
+    }
+    return text;
+}
+
+// Each broken manifest must be refused with a message that says what is wrong.
+struct BadCase {
+    const char* what;
+    const char* json;
+    const char* message;
+};
+
+class BadManifest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadManifest, IsRefusedWithAReason) {
+    const Manifest m = parseOne(GetParam().json);
+    ASSERT_FALSE(m.errors.empty()) << GetParam().what;
+    EXPECT_NE(allErrors(m).find(GetParam().message), std::string::npos) << allErrors(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadManifest,
+    testing::Values(
+        BadCase{"misspelt key",
+                R"({"scene":"s","pictures":[{"name":"a.png","size":[4,4],"colour":"#ffffff"}]})",
+                "unknown key \"colour\""},
+        BadCase{"no size", R"({"scene":"s","pictures":[{"name":"a.png"}]})", "\"size\""},
+        BadCase{"path leaving the pack", R"({"scene":"s","pictures":[{"name":"../a.png","size":[4,4]}]})",
+                "not a relative path"},
+        BadCase{"absolute path", R"({"scene":"s","sounds":[{"name":"/tmp/a.mp3","say":"a"}]})", "relative"},
+        BadCase{
+            "sequence without a number",
+            R"({"scene":"s","atlases":[{"name":"x","frames":[{"sequence":"a.png","from":1,"to":2,"size":[4,4]}]}]})",
+            "needs one %d"},
+        BadCase{
+            "labels do not match the names",
+            R"({"scene":"s","atlases":[{"name":"x","frames":[{"sequence":"a%d.png","from":1,"to":3,"size":[4,4],"labels":["a","b"]}]}]})",
+            "one text per name"},
+        BadCase{"copy of nothing",
+                R"({"scene":"s","atlases":[{"name":"x","frames":[{"name":"a.png","same":true}]}]})",
+                "no picture named \"a.png\""},
+        BadCase{"a frame that is a JPEG",
+                R"({"scene":"s","atlases":[{"name":"x","frames":[{"name":"a.jpg","size":[4,4]}]}]})",
+                "a frame in .png"},
+        BadCase{"two kinds of sound",
+                R"({"scene":"s","sounds":[{"name":"a.mp3","say":"a","tone":[["sine","440",0.1]]}]})",
+                "exactly one of"},
+        BadCase{"tone frequency that sox would read as an option",
+                R"({"scene":"s","sounds":[{"name":"a.wav","tone":[["sine","-n",0.1]]}]})",
+                "bad tone frequency"},
+        BadCase{"unknown note", R"({"scene":"s","sounds":[{"name":"a.mp3","music":{"notes":"C4 H4"}}]})",
+                "\"H4\" is not a note"},
+        BadCase{"long particle", R"({"scene":"s","particles":[{"name":"p.plist","duration":10}]})",
+                "short and light"},
+        BadCase{"the same file twice",
+                R"({"scene":"s","pictures":[{"name":"a.png","size":[4,4]},{"name":"a.png","size":[4,4]}]})",
+                "\"a.png\" is made twice"},
+        BadCase{
+            "a file colliding with an atlas picture",
+            R"({"scene":"s","atlases":[{"name":"x","frames":[{"name":"f.png","size":[4,4]}]}],"pictures":[{"name":"x.png","size":[4,4]}]})",
+            "\"x.png\" is made twice"},
+        BadCase{"JSON syntax", R"({"scene":"s",)", "JSON error"}));
+
+TEST(Manifest, SequencesExpandToEveryNumberWithTheirOwnLabelsAndColours) {
+    const Manifest m =
+        parseOne(R"({"scene":"scale","atlases":[{"name":"atlas","defaults":{"shape":"round","size":[10,20]},
+        "frames":[{"sequence":"s92WeighA_%04d.png","from":1,"to":11,"label":"scale"},
+                  {"sequence":"s92WeighNO_%d.png","from":0,"to":2,"shape":"box","badge":false,
+                   "labels":["0","1","2"],"colors":["#000000","#ff0000","#00ff00"]}]}]})");
+    ASSERT_TRUE(m.errors.empty()) << allErrors(m);
+    ASSERT_EQ(m.atlases.size(), 1u);
+    const auto& frames = m.atlases[0].frames;
+    ASSERT_EQ(frames.size(), 14u);
+    EXPECT_EQ(frames[0].name, "s92WeighA_0001.png");
+    EXPECT_EQ(frames[10].name, "s92WeighA_0011.png");
+    EXPECT_EQ(frames[10].frameNumber, 11);
+    EXPECT_EQ(frames[10].shape, "round");  // from the atlas defaults
+    EXPECT_EQ(frames[11].name, "s92WeighNO_0.png");
+    EXPECT_EQ(frames[11].shape, "box");    // the entry overrides the defaults
+    EXPECT_EQ(frames[11].frameNumber, 0);  // no badge asked for
+    EXPECT_EQ(frames[12].label, "1");
+    EXPECT_EQ(frames[12].color.r, 255);
+    EXPECT_EQ(frames[13].color.g, 255);
+    ASSERT_EQ(m.sequences.size(), 2u);
+    EXPECT_EQ(m.sequences[0].format, "s92WeighA_%04d.png");
+    EXPECT_EQ(m.sequences[0].where, "atlas");
+}
+
+TEST(Manifest, CopiesTakeTheDrawingOfTheirSourceButKeepTheirName) {
+    // A frame defined in one scene file and copied in another, before or after it is read.
+    const Manifest m = parseManifest(
+        {{"seafood.json",
+          R"({"scene":"seafood","atlases":[{"name":"sea","frames":[{"name":"s90001.png","same":true}]}]})"},
+         {"shared.json",
+          R"({"scene":"shared","pictures":[{"name":"s90001.png","size":[356,124],"color":"#fff3c4"},
+                                            {"name":"s92_price2.png","size":[76,54],"label":"2 coins"}]})"},
+         {"veg.json",
+          R"({"scene":"veg","atlases":[{"name":"veg","frames":[{"name":"S92_price2.png","same_as":"s92_price2.png"}]}]})"}});
+    ASSERT_TRUE(m.errors.empty()) << allErrors(m);
+    const auto frames = m.frameAtlases();
+    ASSERT_TRUE(frames.contains("s90001.png"));
+    EXPECT_EQ(m.atlases[0].frames[0].width, 356);
+    EXPECT_EQ(m.atlases[0].frames[0].color.b, 0xc4);
+    ASSERT_EQ(m.atlases[1].frames.size(), 1u);
+    EXPECT_EQ(m.atlases[1].frames[0].name, "S92_price2.png");
+    EXPECT_EQ(m.atlases[1].frames[0].label, "2 coins");
+}
+
+TEST(Manifest, DataFilesKeepTypesKeysAndTheirOrder) {
+    const Manifest m = parseOne(R"({"scene":"sea","data":[{"name":"s94animalsList.plist",
+        "plist":[{"tag":101,"small_y ":50,"scale":0.8,"flip":true,"image-n":"s94crab_swim1.png","x":"12"}]}]})");
+    ASSERT_TRUE(m.errors.empty()) << allErrors(m);
+    const assetgen::PlistNode& entry = m.data[0].root.items.at(0);
+    using Type = assetgen::PlistNode::Type;
+    ASSERT_EQ(entry.entries.size(), 6u);
+    EXPECT_EQ(entry.entries[1].first, "small_y ");  // the trailing blank is part of the key
+    EXPECT_EQ(entry.find("tag")->type, Type::Integer);
+    EXPECT_EQ(entry.find("scale")->type, Type::Real);
+    EXPECT_EQ(entry.find("flip")->type, Type::Boolean);
+    EXPECT_EQ(entry.find("x")->type, Type::String);
+    EXPECT_EQ(entry.find("image-n")->text, "s94crab_swim1.png");
+}
+
+TEST(Manifest, AllFilesListsAtlasPicturesAndListsBesideTheOtherFiles) {
+    const Manifest m = parseOne(R"({"scene":"s","atlases":[{"name":"BuyClothes/image/s98ImgOne",
+        "frames":[{"name":"s98new.png","size":[4,4]}]}],
+        "sounds":[{"name":"BuyClothes/audio/s98lion.mp3","say":"hello"}],
+        "particles":[{"name":"s96PackFlash.plist"}]})");
+    ASSERT_TRUE(m.errors.empty()) << allErrors(m);
+    const auto files = m.allFiles();
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"BuyClothes/image/s98ImgOne.png", "BuyClothes/image/s98ImgOne.plist",
+                                        "BuyClothes/audio/s98lion.mp3", "s96PackFlash.plist"}));
+}
+
+TEST(FormatNumbered, FillsExactlyOneIntegerConversion) {
+    struct Case {
+        const char* format;
+        int number;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"s92LionSay%d.png", 15, "s92LionSay15.png"},
+          Case{"s92WeighA_%04d.png", 3, "s92WeighA_0003.png"}, Case{"s98Img%04d.png", 38, "s98Img0038.png"},
+          Case{"s90Balloon000%d.png", 7, "s90Balloon0007.png"}, Case{"a%d%d.png", 1, ""},
+          Case{"plain.png", 1, ""}, Case{"a%s.png", 1, ""}}) {
+        EXPECT_EQ(assetgen::formatNumbered(c.format, c.number), c.expected) << c.format;
+    }
+}
+
+TEST(NoteFrequency, ReadsNoteNamesAndRefusesTheRest) {
+    EXPECT_NEAR(*assetgen::noteFrequency("A4"), 440.0, 1e-9);
+    EXPECT_NEAR(*assetgen::noteFrequency("C4"), 261.626, 1e-3);
+    EXPECT_NEAR(*assetgen::noteFrequency("A#4"), *assetgen::noteFrequency("Bb4"), 1e-9);
+    EXPECT_NEAR(*assetgen::noteFrequency("A3"), 220.0, 1e-9);
+    for (const char* bad : {"H4", "C9", "C", "c4", "C#", "A44"}) {
+        EXPECT_FALSE(assetgen::noteFrequency(bad)) << bad;
+    }
+}
+
+}  // namespace
