@@ -125,10 +125,10 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
     const std::string usage = "usage: " + std::string(row.usage);
     float* const coordinates[] = {&command.x1, &command.y1, &command.x2, &command.y2};
     std::size_t coordinate = 0;
-    for (const char spec : row.args) {
-        if (spec == 't' || spec == 'f') {
+    for (const char kind : row.args) {
+        if (kind == 't' || kind == 'f') {
             const std::string_view text = trim(rest);
-            if (spec == 'f' && text.empty()) {
+            if (kind == 'f' && text.empty()) {
                 return "missing argument; " + usage;
             }
             command.text = std::string(text);
@@ -136,15 +136,15 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
             continue;
         }
         const std::string_view word = nextWord(rest);
-        const bool optional = spec == 'D' || spec == 'P';
+        const bool optional = kind == 'D' || kind == 'P';
         if (word.empty()) {
             if (!optional) {
                 return "missing argument; " + usage;
             }
-            command.seconds = spec == 'D' ? kDefaultDragSeconds : kDefaultWaitNetSeconds;
+            command.seconds = kind == 'D' ? kDefaultDragSeconds : kDefaultWaitNetSeconds;
             continue;
         }
-        if (spec == 'i') {
+        if (kind == 'i') {
             const auto n = parseInteger(word);
             if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
                 return wrongWord(word, "is not a whole number", usage);
@@ -156,11 +156,11 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
         if (!value) {
             return wrongWord(word, "is not a number", usage);
         }
-        if (spec == 'n') {
+        if (kind == 'n') {
             *coordinates[coordinate++] = static_cast<float>(*value);
             continue;
         }
-        if (spec == 'P' && *value <= 0) {
+        if (kind == 'P' && *value <= 0) {
             return wrongWord(word, "must be more than 0 seconds", usage);
         }
         if (*value < 0) {
