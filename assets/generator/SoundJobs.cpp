@@ -25,7 +25,8 @@ std::string number(double v) {
 }
 
 std::vector<std::string> soxHead(const std::string& target) {
-    return {"sox", "-n", "-r", kRate, "-c", "1", "-b", "16", "-t", "wav", target};
+    // -R: repeatable output (dither and the pluck noise seeded alike on every run).
+    return {"sox", "-R", "-n", "-r", kRate, "-c", "1", "-b", "16", "-t", "wav", target};
 }
 
 // One sox effects chain per segment; ':' starts the next chain, and sox plays them one after another.
