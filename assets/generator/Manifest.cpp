@@ -52,8 +52,8 @@ private:
     void error(const std::string& what) { out_.errors.push_back(where_ + ": " + what); }
     bool checkKeys(const Json& object, const std::set<std::string>& allowed, const std::string& what);
     bool readPictures(const Json& list, const Json* defaults, const std::string& atlas,
-                      std::vector<PictureSpec>& into);
-    bool readPicture(const Entry& e, const std::string& name, PictureSpec& p);
+                      std::vector<PictureEntry>& into);
+    bool readPicture(const Entry& e, const std::string& name, PictureEntry& p);
     void readSound(const Json& s);
     void readParticle(const Json& p);
     void readData(const Json& d);
@@ -73,9 +73,9 @@ private:
     std::string scene_;
     std::vector<PendingCopy> copies_;
     // Pending copies point into these; they are moved into the manifest at the end.
-    std::vector<std::unique_ptr<std::vector<PictureSpec>>> frameLists_;
-    std::vector<std::pair<AtlasSpec, std::vector<PictureSpec>*>> atlases_;
-    std::vector<std::pair<std::string, std::vector<PictureSpec>*>> fileLists_;
+    std::vector<std::unique_ptr<std::vector<PictureEntry>>> frameLists_;
+    std::vector<std::pair<AtlasEntry, std::vector<PictureEntry>*>> atlases_;
+    std::vector<std::pair<std::string, std::vector<PictureEntry>*>> fileLists_;
 };
 
 const std::set<std::string> kPictureKeys = {
@@ -287,7 +287,7 @@ bool Loader::getColor(const Entry& e, const char* key, Rgba& color) {
     return true;
 }
 
-bool Loader::readPicture(const Entry& e, const std::string& name, PictureSpec& p) {
+bool Loader::readPicture(const Entry& e, const std::string& name, PictureEntry& p) {
     const std::string saved = where_;
     where_ += " / " + name;
     const std::size_t errorsBefore = out_.errors.size();
@@ -368,7 +368,7 @@ bool Loader::readPicture(const Entry& e, const std::string& name, PictureSpec& p
 }
 
 bool Loader::readPictures(const Json& list, const Json* defaults, const std::string& atlas,
-                          std::vector<PictureSpec>& into) {
+                          std::vector<PictureEntry>& into) {
     if (!list.IsArray()) {
         error("pictures must be a list");
         return false;
@@ -396,7 +396,7 @@ bool Loader::readPictures(const Json& list, const Json* defaults, const std::str
             for (int n = from; n <= to; ++n) {
                 names.emplace_back(formatNumbered(format, n), n);
             }
-            out_.sequences.push_back(SequenceSpec{format, from, to, scene_, atlas.empty() ? "file" : atlas});
+            out_.sequences.push_back(SequenceEntry{format, from, to, scene_, atlas.empty() ? "file" : atlas});
         } else {
             const std::string name = getString(e, "name", "");
             if (name.empty()) {
@@ -433,7 +433,7 @@ bool Loader::readPictures(const Json& list, const Json* defaults, const std::str
                 error(name + ": not a relative path inside the pack");
                 continue;
             }
-            PictureSpec p;
+            PictureEntry p;
             if (same || !sameAs.empty()) {
                 p.name = name;
                 into.push_back(p);
@@ -464,7 +464,7 @@ void Loader::readSound(const Json& s) {
         return;
     }
     Entry e(s, nullptr);
-    SoundSpec sound;
+    SoundEntry sound;
     sound.name = getString(e, "name", "");
     sound.scene = scene_;
     const std::string saved = where_;
@@ -482,14 +482,14 @@ void Loader::readSound(const Json& s) {
         return;
     }
     if (s.HasMember("say")) {
-        sound.kind = SoundSpec::Kind::Speech;
+        sound.kind = SoundEntry::Kind::Speech;
         sound.text = getString(e, "say", "");
         if (sound.text.empty()) {
             error("\"say\" is empty");
         }
         sound.volume = getNumber(e, "volume", 1.0);
     } else if (s.HasMember("tone")) {
-        sound.kind = SoundSpec::Kind::Tone;
+        sound.kind = SoundEntry::Kind::Tone;
         sound.volume = getNumber(e, "volume", 0.5);
         const Json& tones = s["tone"];
         if (!tones.IsArray() || tones.Empty()) {
@@ -509,7 +509,7 @@ void Loader::readSound(const Json& s) {
             }
         }
     } else {
-        sound.kind = SoundSpec::Kind::Music;
+        sound.kind = SoundEntry::Kind::Music;
         sound.volume = getNumber(e, "volume", 0.2);
         const Json& m = s["music"];
         if (!m.IsObject() || !checkKeys(m, {"notes", "beat", "wave"}, "music")) {
@@ -560,7 +560,7 @@ void Loader::readParticle(const Json& p) {
         return;
     }
     Entry e(p, nullptr);
-    ParticleSpec s;
+    ParticleEntry s;
     s.name = getString(e, "name", "");
     s.scene = scene_;
     if (!endsWith(s.name, ".plist") || !isSafeRelativePath(s.name)) {
@@ -602,7 +602,7 @@ void Loader::readData(const Json& d) {
     if (!d.IsObject() || !checkKeys(d, {"name", "comment", "plist"}, "data")) {
         return;
     }
-    DataSpec data;
+    DataEntry data;
     Entry e(d, nullptr);
     data.name = getString(e, "name", "");
     data.scene = scene_;
@@ -640,7 +640,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
                 error("an atlas has a \"name\" and \"frames\"");
                 continue;
             }
-            AtlasSpec atlas;
+            AtlasEntry atlas;
             atlas.name = a["name"].GetString();
             atlas.scene = scene_;
             if (!isSafeRelativePath(atlas.name) || endsWith(atlas.name, ".plist") ||
@@ -650,7 +650,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
             }
             const std::string saved = where_;
             where_ += " / " + atlas.name;
-            frameLists_.push_back(std::make_unique<std::vector<PictureSpec>>());
+            frameLists_.push_back(std::make_unique<std::vector<PictureEntry>>());
             readPictures(a["frames"], a.HasMember("defaults") ? &a["defaults"] : nullptr, atlas.name,
                          *frameLists_.back());
             atlases_.emplace_back(atlas, frameLists_.back().get());
@@ -658,7 +658,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
         }
     }
     if (doc.HasMember("pictures")) {
-        frameLists_.push_back(std::make_unique<std::vector<PictureSpec>>());
+        frameLists_.push_back(std::make_unique<std::vector<PictureEntry>>());
         readPictures(doc["pictures"], nullptr, "", *frameLists_.back());
         fileLists_.emplace_back(scene_, frameLists_.back().get());
     }
@@ -685,7 +685,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
 void Loader::finish() {
     // Definitions by name: the first picture of that name that is not itself a copy (copies are
     // pushed with no size).
-    std::map<std::string, PictureSpec> definitions;
+    std::map<std::string, PictureEntry> definitions;
     for (const auto& list : frameLists_) {
         for (const auto& p : *list) {
             if (p.width > 0 && !definitions.contains(p.name)) {
@@ -699,7 +699,7 @@ void Loader::finish() {
             out_.errors.push_back(c.where + ": no picture named \"" + c.source + "\" to copy");
             continue;
         }
-        PictureSpec& target = (*frameLists_[c.list])[c.item];
+        PictureEntry& target = (*frameLists_[c.list])[c.item];
         const std::string name = target.name;
         target = it->second;
         target.name = name;

@@ -29,7 +29,7 @@ struct Guide {
     bool hasColor = false;
 };
 
-struct PictureSpec {
+struct PictureEntry {
     std::string name;   // frame name, or file path inside the pack
     std::string kind;   // "shape", "background", "overlay", "digits"
     std::string shape;  // box, round, star, burst, ring, cross, net
@@ -48,16 +48,16 @@ struct PictureSpec {
 };
 
 // One expanded frame of an atlas.
-struct AtlasSpec {
+struct AtlasEntry {
     std::string name;  // "mainSceneImg", "BuyClothes/image/s98ImgOne": picture and list beside it
     std::string scene;
-    std::vector<PictureSpec> frames;
+    std::vector<PictureEntry> frames;
     [[nodiscard]] std::string plistPath() const { return name + ".plist"; }
     [[nodiscard]] std::string picturePath() const { return name + ".png"; }
 };
 
 struct FilePicture {
-    PictureSpec picture;
+    PictureEntry picture;
     std::string scene;
 };
 
@@ -67,7 +67,7 @@ struct ToneSegment {
     double length = 0.1;
 };
 
-struct SoundSpec {
+struct SoundEntry {
     std::string name;  // .mp3, .wav or .WAV path inside the pack
     std::string scene;
     enum class Kind { Speech, Tone, Music } kind = Kind::Tone;
@@ -79,7 +79,7 @@ struct SoundSpec {
     double volume = 0.5;
 };
 
-struct ParticleSpec {
+struct ParticleEntry {
     std::string name;
     std::string scene;
     double duration = 0.5;
@@ -104,7 +104,7 @@ struct PlistNode {
     [[nodiscard]] const PlistNode* find(const std::string& key) const;
 };
 
-struct DataSpec {
+struct DataEntry {
     std::string name;
     std::string scene;
     PlistNode root;
@@ -112,7 +112,7 @@ struct DataSpec {
 
 // A name format that the game fills in at run time ("s92LionSay%d.png" with 1 to 15), kept so that
 // the source scanner can recognise the format literals and the base names of frame sequences.
-struct SequenceSpec {
+struct SequenceEntry {
     std::string format;
     int from = 1, to = 1;
     std::string scene;
@@ -120,12 +120,12 @@ struct SequenceSpec {
 };
 
 struct Manifest {
-    std::vector<AtlasSpec> atlases;
+    std::vector<AtlasEntry> atlases;
     std::vector<FilePicture> pictures;
-    std::vector<SoundSpec> sounds;
-    std::vector<ParticleSpec> particles;
-    std::vector<DataSpec> data;
-    std::vector<SequenceSpec> sequences;
+    std::vector<SoundEntry> sounds;
+    std::vector<ParticleEntry> particles;
+    std::vector<DataEntry> data;
+    std::vector<SequenceEntry> sequences;
     std::vector<std::string> errors;
 
     // Every frame name of every atlas (a name may sit in several atlases).

@@ -27,7 +27,7 @@ namespace {
 // Bumped by hand only for changes the executable's own hash would not show (none so far).
 constexpr const char* kPictureVersion = "pictures-1";
 
-void addPicture(Hasher& h, const PictureSpec& p) {
+void addPicture(Hasher& h, const PictureEntry& p) {
     h.add(p.name)
         .add(p.kind)
         .add(p.shape)
@@ -344,7 +344,7 @@ PackReport Writer::run() {
 
 }  // namespace
 
-PlistNode particlePlist(const ParticleSpec& p) {
+PlistNode particlePlist(const ParticleEntry& p) {
     std::vector<std::pair<std::string, PlistNode>> e;
     auto real = [&](const char* key, double v) { e.emplace_back(key, plistReal(v)); };
     auto integer = [&](const char* key, long long v) { e.emplace_back(key, plistInteger(v)); };

@@ -28,7 +28,7 @@ struct PackReport {
 PackReport writePack(const Manifest& manifest, const PackOptions& options);
 
 // The particle property list of one emitter (the keys an emitter reads; see docs/asset-pack.md).
-PlistNode particlePlist(const ParticleSpec& p);
+PlistNode particlePlist(const ParticleEntry& p);
 
 // The atlas property list for frames placed at the given rectangles (docs/atlas-format.md).
 struct PlacedFrame {

@@ -39,7 +39,7 @@ std::vector<Point2> starPoints(const Box& b, int points, double innerRatio, doub
 
 // The body of a shape: inset from the picture's edges; frames of a sequence bob up and down inside
 // the same picture size.
-Box bodyOf(const PictureSpec& p) {
+Box bodyOf(const PictureEntry& p) {
     const double margin = std::max(1.5, std::min(p.width, p.height) * 0.04);
     const double bob = p.frameNumber > 0 || p.frameIndex > 0 ? p.height * 0.03 : 0.0;
     const int phase = p.frameIndex % 4;  // 0, 1, 2, 1: up and down
@@ -67,7 +67,7 @@ Box inset(const Box& b, double d) {
     return Box{b.x + d, b.y + d, std::max(1.0, b.w - 2 * d), std::max(1.0, b.h - 2 * d)};
 }
 
-void drawBadge(Canvas& c, Fonts& fonts, const PictureSpec& p) {
+void drawBadge(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     const double r = std::clamp(std::min(p.width, p.height) * 0.16, 8.0, 30.0);
     const double cx = p.width - r - 1, cy = r + 1;
     c.fillEllipse(cx, cy, r, r, kInk);
@@ -75,7 +75,7 @@ void drawBadge(Canvas& c, Fonts& fonts, const PictureSpec& p) {
     c.text(fonts, std::to_string(p.frameNumber), cx, cy, r * 1.6, r * 1.4, kInk, Rgba{255, 250, 210, 0});
 }
 
-void drawLabels(Canvas& c, Fonts& fonts, const PictureSpec& p, const Box& b, double widthShare,
+void drawLabels(Canvas& c, Fonts& fonts, const PictureEntry& p, const Box& b, double widthShare,
                 double heightShare) {
     const Rgba ink = textColorOn(p.color);
     static const std::map<std::string, double> kPlaces = {
@@ -92,7 +92,7 @@ void drawLabels(Canvas& c, Fonts& fonts, const PictureSpec& p, const Box& b, dou
     c.text(fonts, p.sublabel, b.cx(), cy + h * 0.36, w, h * 0.36, ink, outlineFor(ink));
 }
 
-void drawNet(Canvas& c, Fonts& fonts, const PictureSpec& p) {
+void drawNet(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     // Hoop centre and radii are given with the origin at the bottom left.
     const double hx = p.hoop[0], hy = p.height - p.hoop[1], rx = p.hoop[2], ry = p.hoop[3];
     const Rgba rim = shade(p.color, -0.35);
@@ -115,7 +115,7 @@ void drawNet(Canvas& c, Fonts& fonts, const PictureSpec& p) {
     c.text(fonts, p.label, mid.x, mid.y - 26, p.width * 0.5, 40, ink, outlineFor(ink));
 }
 
-void drawShape(Canvas& c, Fonts& fonts, const PictureSpec& p) {
+void drawShape(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     if (p.shape == "net") {
         drawNet(c, fonts, p);
         if (p.frameNumber > 0) {
@@ -170,11 +170,11 @@ void drawShape(Canvas& c, Fonts& fonts, const PictureSpec& p) {
     }
 }
 
-Box guideBox(const PictureSpec& p, const Guide& g) {
+Box guideBox(const PictureEntry& p, const Guide& g) {
     return Box{g.x, p.height - g.y - g.h, g.w, g.h};
 }
 
-void drawBackground(Canvas& c, Fonts& fonts, const PictureSpec& p) {
+void drawBackground(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     c.verticalGradient(shade(p.color, 0.3), shade(p.color, -0.1));
     // A floor band along the bottom fifth.
     const int floor = p.height / 5;
@@ -203,7 +203,7 @@ void drawBackground(Canvas& c, Fonts& fonts, const PictureSpec& p) {
            Rgba{20, 20, 20, 255});
 }
 
-void drawOverlay(Canvas& c, Fonts& fonts, const PictureSpec& p) {
+void drawOverlay(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     for (const auto& g : p.guides) {
         const Box b = guideBox(p, g);
         const Rgba fill = g.hasColor ? g.color : p.color;
@@ -221,7 +221,7 @@ void drawOverlay(Canvas& c, Fonts& fonts, const PictureSpec& p) {
 }
 
 // Digit d (0..9) in the band whose top edge is 450 - 50 d: nine at the top, zero at the bottom.
-void drawDigits(Canvas& c, Fonts& fonts, const PictureSpec& p) {
+void drawDigits(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     const int cell = p.height / 10;
     for (int d = 0; d <= 9; ++d) {
         const double top = (9 - d) * cell;
@@ -234,19 +234,19 @@ void drawDigits(Canvas& c, Fonts& fonts, const PictureSpec& p) {
 
 }  // namespace
 
-std::unique_ptr<Canvas> renderPicture(const PictureSpec& spec, Fonts& fonts) {
-    auto canvas = std::make_unique<Canvas>(spec.width, spec.height);
+std::unique_ptr<Canvas> renderPicture(const PictureEntry& entry, Fonts& fonts) {
+    auto canvas = std::make_unique<Canvas>(entry.width, entry.height);
     if (canvas->surface() == nullptr) {
         return nullptr;
     }
-    if (spec.kind == "background") {
-        drawBackground(*canvas, fonts, spec);
-    } else if (spec.kind == "overlay") {
-        drawOverlay(*canvas, fonts, spec);
-    } else if (spec.kind == "digits") {
-        drawDigits(*canvas, fonts, spec);
+    if (entry.kind == "background") {
+        drawBackground(*canvas, fonts, entry);
+    } else if (entry.kind == "overlay") {
+        drawOverlay(*canvas, fonts, entry);
+    } else if (entry.kind == "digits") {
+        drawDigits(*canvas, fonts, entry);
     } else {
-        drawShape(*canvas, fonts, spec);
+        drawShape(*canvas, fonts, entry);
     }
     canvas->settleAlpha();
     return canvas;

@@ -11,6 +11,6 @@ namespace assetgen {
 // name and its layout guides, a transparent overlay, or the digit strip. Frames of a sequence carry
 // their number in a badge and sit a little higher or lower than their neighbours, so an animation
 // visibly moves.
-std::unique_ptr<Canvas> renderPicture(const PictureSpec& spec, Fonts& fonts);
+std::unique_ptr<Canvas> renderPicture(const PictureEntry& entry, Fonts& fonts);
 
 }  // namespace assetgen

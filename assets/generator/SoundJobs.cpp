@@ -44,17 +44,17 @@ void addSegment(std::vector<std::string>& argv, bool first, double length, const
 
 }  // namespace
 
-SoundPlan planSound(const SoundSpec& sound, const std::string& work, const std::string& part) {
+SoundPlan planSound(const SoundEntry& sound, const std::string& work, const std::string& part) {
     SoundPlan plan;
     const bool mp3 = isMp3(sound.name);
     // The last tool writes the finished file; with MP3 an intermediate WAV goes to lame first.
     const std::string wavTarget = mp3 ? kWav : kOut;
     switch (sound.kind) {
-        case SoundSpec::Kind::Speech:
+        case SoundEntry::Kind::Speech:
             plan.text = sound.text;
             plan.steps.push_back({"espeak-ng", "-v", "en", "-s", "140", "-w", wavTarget, "-f", kTextFile});
             break;
-        case SoundSpec::Kind::Tone: {
+        case SoundEntry::Kind::Tone: {
             std::vector<std::string> argv = soxHead(wavTarget);
             bool first = true;
             for (const auto& t : sound.tones) {
@@ -64,7 +64,7 @@ SoundPlan planSound(const SoundSpec& sound, const std::string& work, const std::
             plan.steps.push_back(argv);
             break;
         }
-        case SoundSpec::Kind::Music: {
+        case SoundEntry::Kind::Music: {
             std::vector<std::string> argv = soxHead(wavTarget);
             bool first = true;
             for (const auto& n : sound.notes) {
@@ -103,7 +103,7 @@ SoundPlan planSound(const SoundSpec& sound, const std::string& work, const std::
             }
         }
     }
-    if (sound.kind == SoundSpec::Kind::Speech) {
+    if (sound.kind == SoundEntry::Kind::Speech) {
         plan.textFile = textFile;
         plan.temporaries.push_back(textFile);
     }

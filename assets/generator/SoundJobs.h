@@ -21,6 +21,6 @@ struct SoundPlan {
 
 // `work` is a unique path prefix for temporary files; `part` is where the finished file is written
 // (the caller renames it into place). `outputName` decides the format by its extension.
-SoundPlan planSound(const SoundSpec& sound, const std::string& work, const std::string& part);
+SoundPlan planSound(const SoundEntry& sound, const std::string& work, const std::string& part);
 
 }  // namespace assetgen

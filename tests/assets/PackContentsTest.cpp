@@ -81,10 +81,10 @@ TEST(Pack, AtlasListsHoldEveryFrameInsideTheirPicture) {
             EXPECT_EQ(info.find("rotated")->text, "false") << name;
             EXPECT_EQ(numbersIn(info.find("offset")->text), (std::vector<int>{0, 0})) << name;
             EXPECT_EQ(numbersIn(info.find("sourceSize")->text), (std::vector<int>{r[2], r[3]})) << name;
-            const assetgen::PictureSpec* spec = packtest::frameIn(atlas.name, name);
-            ASSERT_NE(spec, nullptr) << name << " is listed but not in the manifest";
-            EXPECT_EQ(r[2], spec->width) << name;
-            EXPECT_EQ(r[3], spec->height) << name;
+            const assetgen::PictureEntry* entry = packtest::frameIn(atlas.name, name);
+            ASSERT_NE(entry, nullptr) << name << " is listed but not in the manifest";
+            EXPECT_EQ(r[2], entry->width) << name;
+            EXPECT_EQ(r[3], entry->height) << name;
             for (const auto& other : rects) {
                 const bool apart = r[0] + r[2] <= other[0] || other[0] + other[2] <= r[0] ||
                                    r[1] + r[3] <= other[1] || other[1] + other[3] <= r[1];

@@ -97,7 +97,7 @@ std::optional<std::pair<int, int>> pictureSize(const std::string& relative) {
     return size;
 }
 
-const assetgen::PictureSpec* frameIn(const std::string& atlas, const std::string& frame) {
+const assetgen::PictureEntry* frameIn(const std::string& atlas, const std::string& frame) {
     for (const auto& a : manifest().atlases) {
         if (a.name != atlas) {
             continue;

@@ -22,7 +22,7 @@ std::vector<int> numbersIn(const std::string& text);
 // The picture of a file in the pack: width and height, or nothing when SDL_image cannot decode it.
 std::optional<std::pair<int, int>> pictureSize(const std::string& relative);
 
-// The picture spec of a frame, looked up in the named atlas.
-const assetgen::PictureSpec* frameIn(const std::string& atlas, const std::string& frame);
+// The picture entry of a frame, looked up in the named atlas.
+const assetgen::PictureEntry* frameIn(const std::string& atlas, const std::string& frame);
 
 }  // namespace packtest

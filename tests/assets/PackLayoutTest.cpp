@@ -15,7 +15,7 @@ using assetgen::PlistNode;
 using packtest::frameIn;
 using packtest::manifest;
 
-const assetgen::PictureSpec* anyFrame(const std::string& name) {
+const assetgen::PictureEntry* anyFrame(const std::string& name) {
     for (const auto& a : manifest().atlases) {
         if (const auto* f = frameIn(a.name, name)) {
             return f;
@@ -24,7 +24,7 @@ const assetgen::PictureSpec* anyFrame(const std::string& name) {
     return nullptr;
 }
 
-const assetgen::PictureSpec* filePicture(const std::string& name) {
+const assetgen::PictureEntry* filePicture(const std::string& name) {
     for (const auto& p : manifest().pictures) {
         if (p.picture.name == name) {
             return &p.picture;
@@ -222,7 +222,7 @@ TEST(Layout, TouchTargetsAreFingerSized) {
     const std::vector<std::string> files = {"pubback.png",     "s92Button1.png", "starBt.png",
                                             "shipinBt.png",    "pubmune.png",    "winGame/jixujixing.png",
                                             "select/item1.png"};
-    auto check = [](const std::string& name, const assetgen::PictureSpec* p) {
+    auto check = [](const std::string& name, const assetgen::PictureEntry* p) {
         ASSERT_NE(p, nullptr) << name;
         EXPECT_GE(std::min(p->width, p->height), 56) << name;
     };

@@ -7,12 +7,12 @@
 namespace {
 
 using assetgen::planSound;
-using assetgen::SoundSpec;
+using assetgen::SoundEntry;
 
-SoundSpec speech(const std::string& name, const std::string& text) {
-    SoundSpec s;
+SoundEntry speech(const std::string& name, const std::string& text) {
+    SoundEntry s;
     s.name = name;
-    s.kind = SoundSpec::Kind::Speech;
+    s.kind = SoundEntry::Kind::Speech;
     s.text = text;
     return s;
 }
@@ -58,7 +58,7 @@ TEST(SoundJobs, TheExtensionDecidesBetweenMp3AndWav) {
 }
 
 TEST(SoundJobs, TheKeyFollowsTheContentNotTheFolders) {
-    const SoundSpec a = speech("pubcrab.mp3", "crab");
+    const SoundEntry a = speech("pubcrab.mp3", "crab");
     const auto here = planSound(a, "/build/one/work/s3", "/build/one/pack/pubcrab.mp3.part");
     const auto there = planSound(a, "/elsewhere/work/s9", "/elsewhere/pack/pubcrab.mp3.part");
     EXPECT_EQ(here.key, there.key);
@@ -67,9 +67,9 @@ TEST(SoundJobs, TheKeyFollowsTheContentNotTheFolders) {
 }
 
 TEST(SoundJobs, TonesAndMusicChainOneSoxEffectPerSegment) {
-    SoundSpec tone;
+    SoundEntry tone;
     tone.name = "pubclickBig.wav";
-    tone.kind = SoundSpec::Kind::Tone;
+    tone.kind = SoundEntry::Kind::Tone;
     tone.tones = {{"square", "800", 0.06}, {"square", "1200", 0.08}, {"sine", "300-900", 0.2}};
     const auto tonePlan = planSound(tone, "/w/t", "/p/t.part");
     ASSERT_EQ(tonePlan.steps.size(), 1u);
@@ -78,9 +78,9 @@ TEST(SoundJobs, TonesAndMusicChainOneSoxEffectPerSegment) {
     EXPECT_EQ(std::count(argv.begin(), argv.end(), ":"), 2);
     EXPECT_EQ(std::count(argv.begin(), argv.end(), "synth"), 3);
 
-    SoundSpec music;
+    SoundEntry music;
     music.name = "pubmusic.mp3";
-    music.kind = SoundSpec::Kind::Music;
+    music.kind = SoundEntry::Kind::Music;
     music.notes = {"A4", "-", "C5"};
     music.volume = 0.2;
     const auto musicPlan = planSound(music, "/w/m", "/p/m.part");
