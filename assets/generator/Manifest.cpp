@@ -444,7 +444,7 @@ bool Loader::readPictures(const Json& list, const Json* defaults, const std::str
             if (readPicture(e, name, p)) {
                 if (item.HasMember("sequence")) {
                     p.frameNumber = badge ? number : 0;
-                    p.frameIndex = number - from;
+                    p.frameIndex = badge ? number - from : 0;
                 }
                 if (!labels.empty()) {
                     p.label = labels[index];

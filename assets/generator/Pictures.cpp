@@ -41,7 +41,7 @@ std::vector<Point2> starPoints(const Box& b, int points, double innerRatio, doub
 // the same picture size.
 Box bodyOf(const PictureEntry& p) {
     const double margin = std::max(1.5, std::min(p.width, p.height) * 0.04);
-    const double bob = p.frameNumber > 0 || p.frameIndex > 0 ? p.height * 0.03 : 0.0;
+    const double bob = p.frameNumber > 0 ? p.height * 0.03 : 0.0;
     const int phase = p.frameIndex % 4;  // 0, 1, 2, 1: up and down
     const double offset = bob * (phase == 3 ? 1 : phase);
     return Box{margin, margin + offset, p.width - 2 * margin, p.height - 2 * margin - 2 * bob};
