@@ -20,6 +20,13 @@
 #ifndef PANTRIO_PLAYER
 #define PANTRIO_PLAYER ""
 #endif
+#ifndef PANTRIO_LSAN_SUPPRESSIONS
+#define PANTRIO_LSAN_SUPPRESSIONS ""
+#endif
+// Set in sanitizer builds only: see KeepLoaded.c.
+#ifndef PANTRIO_KEEP_LOADED
+#define PANTRIO_KEEP_LOADED ""
+#endif
 
 namespace {
 
@@ -35,6 +42,12 @@ std::string findOnPath(const std::string& program) {
         }
     }
     return {};
+}
+
+void appendOption(const char* variable, const std::string& option) {
+    const char* now = std::getenv(variable);
+    const std::string value = now != nullptr && *now != '\0' ? std::string(now) + ":" + option : option;
+    ::setenv(variable, value.c_str(), 1);
 }
 
 std::string readAll(const fs::path& file) {
@@ -115,6 +128,12 @@ protected:
         if (pid == 0) {
             ::setenv("DISPLAY", display_.c_str(), 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (*PANTRIO_KEEP_LOADED != '\0') {
+                appendOption("LSAN_OPTIONS", std::string("suppressions=") + PANTRIO_LSAN_SUPPRESSIONS);
+                // The preloaded library comes before the sanitizer runtime, which is fine here.
+                appendOption("ASAN_OPTIONS", "verify_asan_link_order=0");
+                ::setenv("LD_PRELOAD", PANTRIO_KEEP_LOADED, 1);
+            }
             const int out = ::open((dir_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
             const std::string scriptFile = (dir_ / "script.txt").string();

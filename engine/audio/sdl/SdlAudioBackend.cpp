@@ -78,7 +78,13 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& fullPath) {
     if (found != chunks_.end()) {
         return found->second.get();
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    // The file is opened and closed here: SDL_mixer 2.6.2 does not close it when it cannot read the
+    // sound (LeakSanitizer shows it).
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    Mix_Chunk* chunk = file != nullptr ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file != nullptr) {
+        SDL_RWclose(file);
+    }
     if (chunk == nullptr) {
         std::fprintf(stderr, "pantrio: cannot play %s (%s)\n", fullPath.c_str(), Mix_GetError());
         return nullptr;
