@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/director/Director.h"
+#include "engine/render/ClipsChildren.h"
 #include "engine/resources/Texture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -117,6 +118,12 @@ void visit(const Node& node, const AffineTransform& parentWorld, const ExactFit&
         return;
     }
     const AffineTransform world = parentWorld.after(node.nodeToParentTransform());
+    const auto* clipper = dynamic_cast<const ClipsChildren*>(&node);
+    if (clipper != nullptr) {
+        // The box of the turned rectangle: clipping is axis-aligned on screen.
+        const Rect box = world.apply(clipper->clipRect());
+        out.pushClip(fit.designToPixel(box));
+    }
     const auto& children = node.children();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->zOrder() < 0; ++i) {
@@ -125,6 +132,9 @@ void visit(const Node& node, const AffineTransform& parentWorld, const ExactFit&
     drawOwnContent(node, world, fit, out);
     for (; i < children.size(); ++i) {
         visit(*children[i], world, fit, out);
+    }
+    if (clipper != nullptr) {
+        out.popClip();
     }
 }
 

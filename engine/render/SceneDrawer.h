@@ -13,7 +13,8 @@ class Node;
 // drawing order (children with z < 0, the node, the other children) with their full transform,
 // displayed opacity and colour; invisible subtrees are skipped. Sprites draw their frame (atlas
 // rectangle, trim offset, flip), colour layers their rectangle, particle systems their particles,
-// scroll views clip their content to the view rectangle. The design area fills the output exactly.
+// nodes that clip (ClipsChildren, a scroll view) cut their subtree to their rectangle. The design
+// area fills the output exactly.
 class SceneDrawer {
 public:
     // The running scene of `director` and, during a fade, the colour over it.

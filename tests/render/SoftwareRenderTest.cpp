@@ -6,6 +6,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/render/ClipsChildren.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -23,6 +24,21 @@ using engine::Size;
 using engine::Sprite;
 using engine::SpriteFrame;
 using namespace render_test;
+
+// A scroll view's essence: a node that shows its subtree only inside its own rectangle.
+class ClipNode : public Node, public engine::ClipsChildren {
+public:
+    static ClipNode* create(Rect rect) {
+        auto* node = new ClipNode(rect);
+        node->init();
+        return engine::autoreleased(node);
+    }
+    Rect clipRect() const override { return rect_; }
+
+private:
+    explicit ClipNode(Rect rect) : rect_(rect) {}
+    Rect rect_;
+};
 
 struct Probe {
     Point design;
@@ -168,6 +184,32 @@ const std::vector<SceneCase>& sceneCases() {
              f.scene().addChild(parent);
          },
          {{{50, 50}, kBlack}}},
+        {"a clipping node draws nothing outside its rectangle",
+         [](RenderFixture& f) {
+             ClipNode* view = ClipNode::create({0, 0, 40, 30});
+             view->setPosition(30, 30);
+             LayerColor* content = LayerColor::create({255, 255, 255, 255}, 200, 200);
+             content->setPosition(-50, -60);  // scrolled: far larger than the view
+             view->addChild(content);
+             f.scene().addChild(view);
+             // A nested clip reaching out of the first shows only where both allow.
+             ClipNode* inner = ClipNode::create({0, 0, 40, 40});
+             inner->setPosition(20, 10);
+             LayerColor* red = LayerColor::create({255, 0, 0, 255}, 100, 100);
+             inner->addChild(red);
+             view->addChild(inner);
+         },
+         {{{32, 32}, kWhite},
+          {{32, 58}, kWhite},
+          {{68, 32}, kWhite},
+          {{28, 45}, kBlack},
+          {{72, 45}, kBlack},
+          {{50, 62}, kBlack},
+          {{50, 28}, kBlack},
+          {{55, 45}, kRed},
+          {{66, 58}, kRed},
+          {{45, 45}, kWhite},
+          {{80, 80}, kBlack}}},
         {"scale and position of a parent carry to its children",
          [](RenderFixture& f) {
              Node* parent = Node::create();
