@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,9 +167,29 @@ protected:
     std::string display_;
 };
 
+// How many different colours a picture has (a drawn scene has many, an empty frame one).
+int colourCount(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (loaded == nullptr) {
+        return 0;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<Uint32> colours;
+    for (int y = 0; y < rgba->h; y += 4) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; x += 4) {
+            colours.insert(row[x]);
+        }
+    }
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    return static_cast<int>(colours.size());
+}
+
 TEST_F(PlayerWindowTest, ShowsTheMainMenuTakesInputAndQuitsThroughTheExitDialog) {
     // Design points equal window pixels here (1280 x 768), with y up; the exit dialog's buttons sit
-    // at window (500, 414) "Leave" and (780, 414) "Keep playing".
+    // at window (500, 414) "Leave" and (780, 414) "Keep playing"; the menu's big button at (690, 350).
     const int code = play(R"(wait 1
 screenshot )" + (dir_ / "menu.png").string() +
                           R"(
@@ -178,6 +199,8 @@ screenshot )" + (dir_ / "dialog.png").string() +
                           R"(
 tap 780 354
 wait 0.3
+tap 690 350
+wait 2
 window close
 wait 0.3
 tap 500 354
@@ -188,14 +211,17 @@ wait 2
     const std::string trace = readAll(dir_ / "trace.jsonl");
     const std::string out = readAll(dir_ / "stdout.txt");
     EXPECT_NE(trace.find(R"("ev":"scene","op":"run","layer":"TQMainLayer")"), std::string::npos) << trace;
+    EXPECT_GT(colourCount(dir_ / "menu.png"), 20) << "the menu was not drawn in the window";
     // The back key reached the main menu, which asked the host for its exit dialog...
     EXPECT_NE(trace.find(R"("method":"sendMSG_ColoseAPPDialog")"), std::string::npos) << trace;
     EXPECT_NE(out.find("leave the game?"), std::string::npos) << out;
     // ...which showed in the window over the menu.
     const SDL_Color panel = pixelOf(dir_ / "dialog.png", 640, 300);
     EXPECT_EQ((std::vector<int>{panel.r, panel.g, panel.b}), (std::vector<int>{255, 248, 230}));
-    EXPECT_EQ(pixelOf(dir_ / "menu.png", 640, 300).a, 255);
-    // "Keep playing" kept it going; closing the window asked again and "Leave" ended it.
+    // "Keep playing" kept it going, and the click on the big button went into the store.
+    EXPECT_NE(trace.find(R"("ev":"scene","op":"replace","layer":"TQStartLionLayer")"), std::string::npos)
+        << trace;
+    // Closing the window asked again and "Leave" ended the game.
     EXPECT_NE(out.find("leaving"), std::string::npos) << out;
     EXPECT_LT(out.find("leave the game?"), out.rfind("leave the game?")) << out;
 }
