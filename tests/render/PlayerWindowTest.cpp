@@ -199,6 +199,10 @@ screenshot )" + (dir_ / "dialog.png").string() +
                           R"(
 tap 780 354
 wait 0.3
+app background
+wait 0.1
+app foreground
+wait 0.3
 tap 690 350
 wait 2
 window close
@@ -218,6 +222,10 @@ wait 2
     // ...which showed in the window over the menu.
     const SDL_Color panel = pixelOf(dir_ / "dialog.png", 640, 300);
     EXPECT_EQ((std::vector<int>{panel.r, panel.g, panel.b}), (std::vector<int>{255, 248, 230}));
+    // Going to the background and back paused and resumed the menu's music.
+    const auto paused = trace.find(R"("ev":"music","op":"pause")");
+    EXPECT_NE(paused, std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("ev":"music","op":"resume")", paused), std::string::npos) << trace;
     // "Keep playing" kept it going, and the click on the big button went into the store.
     EXPECT_NE(trace.find(R"("ev":"scene","op":"replace","layer":"TQStartLionLayer")"), std::string::npos)
         << trace;
