@@ -122,8 +122,9 @@ protected:
         }
     }
 
-    // Runs the player on the private display with a script; returns its exit status.
-    int play(const std::string& script) {
+    // Runs the player on the private display with a script and options of its own (after the
+    // defaults, so they win); returns its exit status.
+    int play(const std::string& script, std::vector<std::string> options = {}) {
         std::ofstream(dir_ / "script.txt") << script;
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -140,9 +141,16 @@ protected:
             const std::string scriptFile = (dir_ / "script.txt").string();
             const std::string trace = (dir_ / "trace.jsonl").string();
             const std::string writable = (dir_ / "writable").string();
-            ::execl(PANTRIO_PLAYER, "pantrio", "--title-card", "0", "--seed", "1", "--clock", "1700000000",
-                    "--writable", writable.c_str(), "--script", scriptFile.c_str(), "--trace", trace.c_str(),
-                    static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"pantrio",  "--title-card", "0",          "--seed", "1",
+                                             "--clock",  "1700000000",   "--writable", writable, "--script",
+                                             scriptFile, "--trace",      trace};
+            args.insert(args.end(), options.begin(), options.end());
+            std::vector<char*> argv;
+            for (std::string& arg : args) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(PANTRIO_PLAYER, argv.data());
             ::_exit(127);
         }
         return waitFor(pid, 90);
@@ -232,6 +240,39 @@ wait 2
     // Closing the window asked again and "Leave" ended the game.
     EXPECT_NE(out.find("leaving"), std::string::npos) << out;
     EXPECT_LT(out.find("leave the game?"), out.rfind("leave the game?")) << out;
+}
+
+TEST_F(PlayerWindowTest, DrawsInSoftwareInASmallWindowAfterTheTitleCard) {
+    // Half size: a click at design point (690, 350) lands on window pixel (345, 209).
+    const int code = play(R"(wait 0.5
+screenshot )" + (dir_ / "title.png").string() +
+                              R"(
+wait 1.5
+screenshot )" + (dir_ / "menu.png").string() +
+                              R"(
+tap 690 350
+wait 2
+window close
+wait 0.2
+key return
+wait 1
+)",
+                          {"--software", "--size", "640x384", "--title-card", "1"});
+    ASSERT_EQ(code, 0) << readAll(dir_ / "stdout.txt");
+
+    const std::string trace = readAll(dir_ / "trace.jsonl");
+    const std::string out = readAll(dir_ / "stdout.txt");
+    EXPECT_NE(out.find("640x384 pixels, drawing with software"), std::string::npos) << out;
+    // The title card stood for the opening video, then the menu ran.
+    const SDL_Color card = pixelOf(dir_ / "title.png", 10, 10);
+    EXPECT_EQ((std::vector<int>{card.r, card.g, card.b}), (std::vector<int>{252, 204, 80}));
+    EXPECT_GT(colourCount(dir_ / "menu.png"), 20);
+    const auto menu = trace.find(R"("ev":"scene","op":"run","layer":"TQMainLayer")");
+    ASSERT_NE(menu, std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("ev":"scene","op":"replace","layer":"TQStartLionLayer")", menu),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(out.find("leaving"), std::string::npos) << out;
 }
 
 }  // namespace
