@@ -1,0 +1,140 @@
+// The desktop player's parts that need no window: its command line, its script, what its host
+// answers and the engine settings it boots with.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/pantrio/Boot.h"
+#include "apps/pantrio/HostAnswers.h"
+#include "apps/pantrio/Options.h"
+#include "apps/pantrio/PlayerScript.h"
+
+namespace {
+
+using namespace pantrio::player;
+
+TEST(PlayerOptions, ReadWhatTheyAreGivenAndRefuseWhatTheyCannotUse) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // a piece of the expected error; empty when the line is good
+    };
+    const Case cases[] = {
+        {{"--size", "800x600", "--seed", "7", "--clock", "1700000000", "--network", "on"}, ""},
+        {{"--title-card", "0", "--software", "--verbose", "--goods-url", "http://localhost:1/"}, ""},
+        {{"--size", "800"}, "--size wants WIDTHxHEIGHT"},
+        {{"--size", "32x32"}, "--size wants WIDTHxHEIGHT"},
+        {{"--size", "800x600x2"}, "--size wants WIDTHxHEIGHT"},
+        {{"--seed", "-1"}, "--seed wants"},
+        {{"--clock", "soon"}, "--clock wants"},
+        {{"--network", "yes"}, "--network wants on or off"},
+        {{"--title-card", "61"}, "--title-card wants"},
+        {{"--writable"}, "--writable wants a value"},
+        {{"--surface", "10x10"}, "unknown option '--surface'"},
+    };
+    for (const Case& c : cases) {
+        const OptionsResult result = parseOptions(c.args);
+        SCOPED_TRACE(c.args.front());
+        if (c.error.empty()) {
+            EXPECT_EQ(result.error, "");
+        } else {
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        }
+    }
+    const Options o = parseOptions(cases[0].args).options;
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.clock, 1700000000);
+    EXPECT_TRUE(o.network);
+    EXPECT_EQ(parseOptions({}).options.width, 1280);
+    EXPECT_TRUE(parseOptions({"--help"}).help);
+}
+
+TEST(PlayerScript, AddsWindowLinesToTheSimulatorLanguage) {
+    const PlayerScript script = parsePlayerScript(
+        "# a comment\n"
+        "tap 690 350\n"
+        "\n"
+        "window close   # the close button\n"
+        "key escape\n"
+        "key return\n"
+        "wait 0.5");
+    ASSERT_FALSE(script.error);
+    ASSERT_EQ(script.lines.size(), 5u);
+    EXPECT_EQ(script.lines[0].kind, PlayerLine::Kind::Simulator);
+    EXPECT_EQ(script.lines[0].command.kind, pantrio::sim::Command::Kind::Tap);
+    EXPECT_EQ(script.lines[0].command.x1, 690);
+    EXPECT_EQ(script.lines[1].kind, PlayerLine::Kind::WindowClose);
+    EXPECT_EQ(script.lines[1].line, 4);
+    EXPECT_EQ(script.lines[2].key, SDLK_ESCAPE);
+    EXPECT_EQ(script.lines[3].key, SDLK_RETURN);
+    EXPECT_EQ(script.lines[4].command.seconds, 0.5);
+}
+
+TEST(PlayerScript, StopsAtTheFirstWrongLineAndNamesIt) {
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"wait 1\nwindow open\n", 2},
+        {"key f1", 1},
+        {"window close\nkey\n", 2},
+        {"wait 1\n\ntap 1\n", 3},  // the simulator's own check
+    };
+    for (const auto& c : cases) {
+        const PlayerScript script = parsePlayerScript(c.text);
+        ASSERT_TRUE(script.error) << c.text;
+        EXPECT_EQ(script.error->line, c.line) << c.text;
+    }
+}
+
+TEST(PlayerHost, SaysWhatTheAndroidHostWouldDoAndKeepsTheTwoRequestsItAnswers) {
+    std::ostringstream out;
+    HostAnswers answers(out);
+    answers.onCall("sendMSG_UmengAnalytics", {std::string("TQMainLayer"), 1});
+    answers.onCall("isNetWorkOk", {});
+    EXPECT_FALSE(answers.takeMovieRequest());
+    EXPECT_FALSE(answers.takeExitDialogRequest());
+    answers.onCall("sendMSG_PlayVedio", {});
+    answers.onCall("sendMSG_ColoseAPPDialog", {});
+    EXPECT_TRUE(answers.takeMovieRequest());
+    EXPECT_FALSE(answers.takeMovieRequest());  // once per request
+    EXPECT_TRUE(answers.takeExitDialogRequest());
+    EXPECT_EQ(out.str(),
+              "host: sendMSG_UmengAnalytics (\"TQMainLayer\", 1): the Android host sends an analytics event\n"
+              "host: sendMSG_PlayVedio: the Android host plays the opening video (a title card here)\n"
+              "host: sendMSG_ColoseAPPDialog: the Android host asks whether to leave the game\n");
+}
+
+TEST(PlayerBoot, FollowsTheRealClockUnlessOneIsGivenAndMakesTheWritableFolder) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pantrio-boot-" + std::to_string(::getpid()));
+    Options options;
+    options.writableDir = (dir / "nested" / "store").string();
+    engine::EngineConfig config;
+    std::string error;
+    ASSERT_TRUE(makeEngineConfig(options, nullptr, config, error)) << error;
+    EXPECT_FALSE(config.fixedClock);
+    EXPECT_EQ(config.writableDir, options.writableDir + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(config.writableDir));
+
+    options.clock = 1700000000;
+    options.seed = 9;
+    ASSERT_TRUE(makeEngineConfig(options, nullptr, config, error));
+    EXPECT_TRUE(config.fixedClock);
+    EXPECT_EQ(config.clockStart, 1700000000);
+    EXPECT_EQ(config.seed, 9u);
+
+    std::ofstream(dir / "file") << "x";
+    options.writableDir = (dir / "file" / "below").string();
+    EXPECT_FALSE(makeEngineConfig(options, nullptr, config, error));
+    EXPECT_NE(error.find("cannot make the writable folder"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
