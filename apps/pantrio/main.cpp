@@ -16,6 +16,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/engine/Engine.h"
 #include "engine/jni/DesktopHost.h"
+#include "engine/net/curl/CurlTransport.h"
 #include "engine/render/window/WindowRenderer.h"
 
 int main(int argc, char** argv) {
@@ -69,6 +70,13 @@ int main(int argc, char** argv) {
     });
     config.host = std::move(host);
     config.audio = std::make_unique<engine::SdlAudioBackend>();
+    // As in the simulator: off line every request fails at once; on line they go to the network.
+    if (options.network) {
+        config.transport = std::make_unique<engine::CurlTransport>();
+    }
+    if (!options.goodsUrl.empty()) {
+        std::cerr << "pantrio: --goods-url is not used yet: this game build takes no goods-list address\n";
+    }
 
     // 3: no window could be opened (no display); scripts/play then shows the game another way.
     int code = 3;
