@@ -374,7 +374,12 @@ void Player::queueScriptLine(const PlayerLine& line) {
             } else if (c.app == App::Foreground) {
                 enterForeground();
             } else {
-                loseContext();
+                // As a lost device arrives from SDL: the window drops its textures, the game re-inits.
+                steps_.push_back([] {
+                    SDL_Event e{};
+                    e.type = SDL_RENDER_DEVICE_RESET;
+                    SDL_PushEvent(&e);
+                });
             }
             break;
         case Kind::Host:

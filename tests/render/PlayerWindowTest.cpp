@@ -211,6 +211,10 @@ app background
 wait 0.1
 app foreground
 wait 0.3
+app context-lost
+wait 0.3
+screenshot )" + (dir_ / "reset.png").string() +
+                          R"(
 tap 690 350
 wait 2
 window close
@@ -234,6 +238,8 @@ wait 2
     const auto paused = trace.find(R"("ev":"music","op":"pause")");
     EXPECT_NE(paused, std::string::npos) << trace;
     EXPECT_NE(trace.find(R"("ev":"music","op":"resume")", paused), std::string::npos) << trace;
+    // After a lost device the menu's pictures came back.
+    EXPECT_GT(colourCount(dir_ / "reset.png"), 20) << "nothing drawn after the render device reset";
     // "Keep playing" kept it going, and the click on the big button went into the store.
     EXPECT_NE(trace.find(R"("ev":"scene","op":"replace","layer":"TQStartLionLayer")"), std::string::npos)
         << trace;
