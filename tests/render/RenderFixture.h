@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Color.h"
@@ -62,6 +64,28 @@ public:
         writePicture(dir_ / "halves-turned.png", 4, 8, {{0, 0, 4, 4, kRed}, {0, 4, 4, 4, kGreen}});
         writePicture(dir_ / "quadrants.png", 16, 16,
                      {{0, 0, 8, 8, kRed}, {8, 0, 8, 8, kGreen}, {0, 8, 8, 8, kBlue}, {8, 8, 8, 8, kYellow}});
+
+        // Still, green particles of 10 points in white.png: a steady square at the emitter.
+        for (const auto& [file, additive] : {std::pair{"dots.plist", 0}, std::pair{"glow.plist", 1}}) {
+            std::ofstream(dir_ / file) << "<plist version=\"1.0\"><dict>"
+                                          "<key>duration</key><real>-1</real>"
+                                          "<key>maxParticles</key><integer>1000</integer>"
+                                          "<key>particleLifespan</key><real>1</real>"
+                                          "<key>startParticleSize</key><real>10</real>"
+                                          "<key>startColorRed</key><real>0</real>"
+                                          "<key>startColorGreen</key><real>1</real>"
+                                          "<key>startColorBlue</key><real>0</real>"
+                                          "<key>startColorAlpha</key><real>1</real>"
+                                          "<key>finishColorRed</key><real>0</real>"
+                                          "<key>finishColorGreen</key><real>1</real>"
+                                          "<key>finishColorBlue</key><real>0</real>"
+                                          "<key>finishColorAlpha</key><real>1</real>"
+                                          "<key>blendFuncDestination</key><integer>"
+                                       << additive
+                                       << "</integer>"
+                                          "<key>textureFileName</key><string>white.png</string>"
+                                          "</dict></plist>";
+        }
 
         engine::EngineConfig config;
         config.assetsDir = dir_.string() + "/";

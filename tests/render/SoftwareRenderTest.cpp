@@ -9,6 +9,7 @@
 #include "engine/render/ClipsChildren.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "tests/render/RenderFixture.h"
@@ -210,6 +211,22 @@ const std::vector<SceneCase>& sceneCases() {
           {{66, 58}, kRed},
           {{45, 45}, kWhite},
           {{80, 80}, kBlack}}},
+        {"particles draw as squares of their colour around the emitter",
+         [](RenderFixture& f) {
+             f.scene().addChild(LayerColor::create({0, 0, 255, 255}));
+             engine::ParticleSystem* dots = engine::ParticleSystem::create("dots.plist");
+             dots->setPosition(50, 50);
+             f.scene().addChild(dots);
+         },
+         {{{50, 50}, kGreen}, {{46, 54}, kGreen}, {{50, 57}, kBlue}, {{43, 50}, kBlue}}},
+        {"additive particles add their colour to what is behind",
+         [](RenderFixture& f) {
+             f.scene().addChild(LayerColor::create({255, 0, 0, 255}));
+             engine::ParticleSystem* glow = engine::ParticleSystem::create("glow.plist");
+             glow->setPosition(50, 50);
+             f.scene().addChild(glow);
+         },
+         {{{50, 50}, kYellow}, {{50, 57}, kRed}}},
         {"scale and position of a parent carry to its children",
          [](RenderFixture& f) {
              Node* parent = Node::create();
