@@ -18,13 +18,13 @@ SDL_Vertex sdlVertex(const DrawVertex& v) {
     return {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
 }
 
-// Corners come bottom left, bottom right, top right, top left. A quad is "straight" when its
-// bottom edge runs along one texture axis and its left edge along the other, each parallel to the
-// screen axis it lies on.
+// Corners come bottom left, bottom right, top right, top left.
 bool axisAlignedOnScreen(const DrawVertex* q) {
     return (q[0].y == q[1].y && q[0].x == q[3].x) || (q[0].x == q[1].x && q[0].y == q[3].y);
 }
 
+// The texture runs straight when the quad's bottom edge is horizontal on screen and in the texture,
+// and its left edge vertical in both (flips included); a quarter turn swaps them.
 bool textureRunsStraight(const DrawVertex* q) {
     return q[0].y == q[1].y && q[0].v == q[1].v && q[0].x == q[3].x && q[0].u == q[3].u;
 }
