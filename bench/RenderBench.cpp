@@ -48,7 +48,8 @@ public:
         engine::Scene* scene = engine::Scene::create();
         for (int i = 0; i < count; ++i) {
             engine::Sprite* sprite = engine::Sprite::create("box.png");
-            sprite->setPosition(static_cast<float>(60 + (i * 37) % 1160), static_cast<float>(60 + (i * 53) % 650));
+            sprite->setPosition(static_cast<float>(60 + (i * 37) % 1160),
+                                static_cast<float>(60 + (i * 53) % 650));
             if (modulated) {
                 sprite->setRotation(static_cast<float>(i * 7 % 360));
                 sprite->setColor({255, static_cast<std::uint8_t>(i % 256), 128});
