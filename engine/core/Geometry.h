@@ -88,8 +88,8 @@ struct AffineTransform {
     [[nodiscard]] Rect apply(const Rect& r) const;
     // this after other: (this * other)(p) == this(other(p)).
     [[nodiscard]] constexpr AffineTransform after(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     [[nodiscard]] AffineTransform inverted() const;
     constexpr bool operator==(const AffineTransform&) const = default;

@@ -37,14 +37,18 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool::AutoreleasePool() : previous_(currentPool) { currentPool = this; }
+AutoreleasePool::AutoreleasePool() : previous_(currentPool) {
+    currentPool = this;
+}
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
     currentPool = previous_;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease again; keep going until empty.
@@ -61,6 +65,8 @@ bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
 }
 
-AutoreleasePool* AutoreleasePool::current() { return currentPool; }
+AutoreleasePool* AutoreleasePool::current() {
+    return currentPool;
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ int Text::intValue() const {
     return result;
 }
 
-RefArray::~RefArray() { removeAll(); }
+RefArray::~RefArray() {
+    removeAll();
+}
 
 void RefArray::add(Ref* object) {
     object->retain();

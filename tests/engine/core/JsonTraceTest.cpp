@@ -33,7 +33,9 @@ TEST(Trace, LinesCarryTimeToTheMillisecondThenEvent) {
     trace.emit("effect", {{"file", "pubclick.mp3"}});
     now = 2;
     trace.emit("effects-stop");
-    EXPECT_EQ(out.str(), "{\"t\":1.235,\"ev\":\"effect\",\"file\":\"pubclick.mp3\"}\n{\"t\":2,\"ev\":\"effects-stop\"}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"t\":1.235,\"ev\":\"effect\",\"file\":\"pubclick.mp3\"}\n{\"t\":2,\"ev\":\"effects-stop\"}\n");
     EXPECT_EQ(trace.lines().size(), 2u);
 }
 

@@ -97,7 +97,8 @@ TEST(RefArray, HoldsTheVeryObjectsAndReleasesThem) {
 
 TEST(Text, IntValueReadsLikeAtoi) {
     AutoreleasePool pool;
-    const std::pair<const char*, int> cases[] = {{"42", 42}, {" 7", 7}, {"-3", -3}, {"5x", 5}, {"x5", 0}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {{"42", 42}, {" 7", 7}, {"-3", -3},
+                                                 {"5x", 5},  {"x5", 0}, {"", 0}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(engine::Text::create(text)->intValue(), expected) << text;
     }
