@@ -1,131 +1,50 @@
 #include "apps/pantrio-sim/Options.h"
 
 #include <array>
-#include <cstddef>
-#include <limits>
 #include <string_view>
 
-#include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/OptionTable.h"
 
 namespace pantrio::sim {
 namespace {
 
-// Reads one option's value into the options; returns an error text, empty when the value is good.
-using Setter = std::string (*)(Options&, const std::string&);
-
-struct OptionRow {
-    std::string_view name;
-    bool takesValue;
-    Setter set;
-};
-
-std::string setSeed(Options& o, const std::string& v) {
-    const auto n = parseInteger(v);
-    if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
-        return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
-    }
-    o.seed = static_cast<std::uint32_t>(*n);
-    return {};
-}
-
-std::string setClock(Options& o, const std::string& v) {
-    const auto n = parseInteger(v);
-    if (!n || *n < 0) {
-        return "--clock wants seconds since 1970 (a whole number, 0 or more), not '" + v + "'";
-    }
-    o.clock = *n;
-    return {};
-}
-
-std::string setSurface(Options& o, const std::string& v) {
-    constexpr long long kLargest = 16384;
-    const auto x = v.find('x');
-    const auto w = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(v).substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(v).substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) {
-        return "--surface wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + v + "'";
-    }
-    o.surfaceWidth = static_cast<int>(*w);
-    o.surfaceHeight = static_cast<int>(*h);
-    return {};
-}
-
-std::string setNetwork(Options& o, const std::string& v) {
-    if (v != "on" && v != "off") {
-        return "--network wants on or off, not '" + v + "'";
-    }
-    o.network = v == "on";
-    return {};
-}
-
-std::string setNonEmpty(std::string& field, const char* name, const std::string& v) {
-    if (v.empty()) {
-        return std::string(name) + " wants a value";
-    }
-    field = v;
-    return {};
-}
+using Row = OptionRow<Options>;
 
 constexpr std::array kOptions = {
-    OptionRow{"--script", true,
-              [](Options& o, const std::string& v) { return setNonEmpty(o.scriptFile, "--script", v); }},
-    OptionRow{"--trace", true,
-              [](Options& o, const std::string& v) { return setNonEmpty(o.traceFile, "--trace", v); }},
-    OptionRow{"--seed", true, setSeed},
-    OptionRow{"--clock", true, setClock},
-    OptionRow{"--surface", true, setSurface},
-    OptionRow{"--assets", true,
-              [](Options& o, const std::string& v) { return setNonEmpty(o.assetsDir, "--assets", v); }},
-    OptionRow{"--writable", true,
-              [](Options& o, const std::string& v) { return setNonEmpty(o.writableDir, "--writable", v); }},
-    OptionRow{"--network", true, setNetwork},
-    OptionRow{"--goods-url", true,
-              [](Options& o, const std::string& v) { return setNonEmpty(o.goodsUrl, "--goods-url", v); }},
-    OptionRow{"--no-auto-movie-end", false,
-              [](Options& o, const std::string&) {
-                  o.autoMovieEnd = false;
-                  return std::string();
-              }},
-    OptionRow{"--verbose", false,
-              [](Options& o, const std::string&) {
-                  o.verbose = true;
-                  return std::string();
-              }},
+    Row{"--script", true,
+        [](Options& o, const std::string& v) { return readText(v, "--script", o.scriptFile); }},
+    Row{"--trace", true,
+        [](Options& o, const std::string& v) { return readText(v, "--trace", o.traceFile); }},
+    Row{"--seed", true, [](Options& o, const std::string& v) { return readSeed(v, o.seed); }},
+    Row{"--clock", true, [](Options& o, const std::string& v) { return readClock(v, o.clock); }},
+    Row{"--surface", true,
+        [](Options& o, const std::string& v) {
+            return readSize(v, "--surface", 1, o.surfaceWidth, o.surfaceHeight);
+        }},
+    Row{"--assets", true,
+        [](Options& o, const std::string& v) { return readText(v, "--assets", o.assetsDir); }},
+    Row{"--writable", true,
+        [](Options& o, const std::string& v) { return readText(v, "--writable", o.writableDir); }},
+    Row{"--network", true, [](Options& o, const std::string& v) { return readNetwork(v, o.network); }},
+    Row{"--goods-url", true,
+        [](Options& o, const std::string& v) { return readText(v, "--goods-url", o.goodsUrl); }},
+    Row{"--no-auto-movie-end", false,
+        [](Options& o, const std::string&) {
+            o.autoMovieEnd = false;
+            return std::string();
+        }},
+    Row{"--verbose", false,
+        [](Options& o, const std::string&) {
+            o.verbose = true;
+            return std::string();
+        }},
 };
 
 }  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            result.help = true;
-            continue;
-        }
-        const OptionRow* row = nullptr;
-        for (const OptionRow& candidate : kOptions) {
-            if (candidate.name == arg) {
-                row = &candidate;
-            }
-        }
-        if (row == nullptr) {
-            result.error = "unknown option '" + arg + "'";
-            return result;
-        }
-        std::string value;
-        if (row->takesValue) {
-            if (i + 1 == args.size()) {
-                result.error = arg + " wants a value";
-                return result;
-            }
-            value = args[++i];
-        }
-        result.error = row->set(result.options, value);
-        if (!result.error.empty()) {
-            return result;
-        }
-    }
+    result.error = parseOptionTable(kOptions, args, result.options, result.help);
     return result;
 }
 

@@ -1,62 +1,21 @@
 #include "apps/pantrio/Options.h"
 
 #include <array>
-#include <limits>
 #include <string_view>
 
 #include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/OptionTable.h"
 
 namespace pantrio::player {
 namespace {
 
-using sim::parseInteger;
 using sim::parseNumber;
-using Setter = std::string (*)(Options&, const std::string&);
-
-struct OptionRow {
-    std::string_view name;
-    bool takesValue;
-    Setter set;
-};
-
-std::string setSize(Options& o, const std::string& v) {
-    constexpr long long kLargest = 16384;
-    const auto x = v.find('x');
-    const auto w = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(v).substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(v).substr(x + 1));
-    if (!w || !h || *w < 64 || *h < 64 || *w > kLargest || *h > kLargest) {
-        return "--size wants WIDTHxHEIGHT (64 to 16384 each), not '" + v + "'";
-    }
-    o.width = static_cast<int>(*w);
-    o.height = static_cast<int>(*h);
-    return {};
-}
-
-std::string setSeed(Options& o, const std::string& v) {
-    const auto n = parseInteger(v);
-    if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
-        return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
-    }
-    o.seed = static_cast<std::uint32_t>(*n);
-    return {};
-}
-
-std::string setClock(Options& o, const std::string& v) {
-    const auto n = parseInteger(v);
-    if (!n || *n < 0) {
-        return "--clock wants seconds since 1970 (a whole number, 0 or more), not '" + v + "'";
-    }
-    o.clock = *n;
-    return {};
-}
-
-std::string setNetwork(Options& o, const std::string& v) {
-    if (v != "on" && v != "off") {
-        return "--network wants on or off, not '" + v + "'";
-    }
-    o.network = v == "on";
-    return {};
-}
+using sim::readClock;
+using sim::readNetwork;
+using sim::readSeed;
+using sim::readSize;
+using sim::readText;
+using Row = sim::OptionRow<Options>;
 
 std::string setTitleCard(Options& o, const std::string& v) {
     const auto n = parseNumber(v);
@@ -67,75 +26,40 @@ std::string setTitleCard(Options& o, const std::string& v) {
     return {};
 }
 
-std::string setText(std::string& field, std::string_view name, const std::string& v) {
-    if (v.empty()) {
-        return std::string(name) + " wants a value";
-    }
-    field = v;
-    return {};
-}
-
 constexpr std::array kOptions = {
-    OptionRow{"--size", true, setSize},
-    OptionRow{"--seed", true, setSeed},
-    OptionRow{"--clock", true, setClock},
-    OptionRow{"--writable", true,
-              [](Options& o, const std::string& v) { return setText(o.writableDir, "--writable", v); }},
-    OptionRow{"--network", true, setNetwork},
-    OptionRow{"--goods-url", true,
-              [](Options& o, const std::string& v) { return setText(o.goodsUrl, "--goods-url", v); }},
-    OptionRow{"--assets", true,
-              [](Options& o, const std::string& v) { return setText(o.assetsDir, "--assets", v); }},
-    OptionRow{"--title-card", true, setTitleCard},
-    OptionRow{"--script", true,
-              [](Options& o, const std::string& v) { return setText(o.scriptFile, "--script", v); }},
-    OptionRow{"--trace", true,
-              [](Options& o, const std::string& v) { return setText(o.traceFile, "--trace", v); }},
-    OptionRow{"--software", false,
-              [](Options& o, const std::string&) {
-                  o.software = true;
-                  return std::string();
-              }},
-    OptionRow{"--verbose", false,
-              [](Options& o, const std::string&) {
-                  o.verbose = true;
-                  return std::string();
-              }},
+    Row{"--size", true,
+        [](Options& o, const std::string& v) { return readSize(v, "--size", 64, o.width, o.height); }},
+    Row{"--seed", true, [](Options& o, const std::string& v) { return readSeed(v, o.seed); }},
+    Row{"--clock", true, [](Options& o, const std::string& v) { return readClock(v, o.clock); }},
+    Row{"--writable", true,
+        [](Options& o, const std::string& v) { return readText(v, "--writable", o.writableDir); }},
+    Row{"--network", true, [](Options& o, const std::string& v) { return readNetwork(v, o.network); }},
+    Row{"--goods-url", true,
+        [](Options& o, const std::string& v) { return readText(v, "--goods-url", o.goodsUrl); }},
+    Row{"--assets", true,
+        [](Options& o, const std::string& v) { return readText(v, "--assets", o.assetsDir); }},
+    Row{"--title-card", true, setTitleCard},
+    Row{"--script", true,
+        [](Options& o, const std::string& v) { return readText(v, "--script", o.scriptFile); }},
+    Row{"--trace", true,
+        [](Options& o, const std::string& v) { return readText(v, "--trace", o.traceFile); }},
+    Row{"--software", false,
+        [](Options& o, const std::string&) {
+            o.software = true;
+            return std::string();
+        }},
+    Row{"--verbose", false,
+        [](Options& o, const std::string&) {
+            o.verbose = true;
+            return std::string();
+        }},
 };
 
 }  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            result.help = true;
-            continue;
-        }
-        const OptionRow* row = nullptr;
-        for (const OptionRow& candidate : kOptions) {
-            if (candidate.name == arg) {
-                row = &candidate;
-            }
-        }
-        if (row == nullptr) {
-            result.error = "unknown option '" + arg + "'";
-            return result;
-        }
-        std::string value;
-        if (row->takesValue) {
-            if (i + 1 == args.size()) {
-                result.error = arg + " wants a value";
-                return result;
-            }
-            value = args[++i];
-        }
-        result.error = row->set(result.options, value);
-        if (!result.error.empty()) {
-            return result;
-        }
-    }
+    result.error = sim::parseOptionTable(kOptions, args, result.options, result.help);
     return result;
 }
 

@@ -1,0 +1,59 @@
+#include "apps/pantrio-sim/OptionTable.h"
+
+#include <limits>
+
+#include "apps/pantrio-sim/Numbers.h"
+
+namespace pantrio::sim {
+
+std::string readSeed(const std::string& value, std::optional<std::uint32_t>& seed) {
+    const auto n = parseInteger(value);
+    if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
+        return "--seed wants a whole number from 0 to 4294967295, not '" + value + "'";
+    }
+    seed = static_cast<std::uint32_t>(*n);
+    return {};
+}
+
+std::string readClock(const std::string& value, std::optional<std::int64_t>& clock) {
+    const auto n = parseInteger(value);
+    if (!n || *n < 0) {
+        return "--clock wants seconds since 1970 (a whole number, 0 or more), not '" + value + "'";
+    }
+    clock = *n;
+    return {};
+}
+
+std::string readNetwork(const std::string& value, bool& network) {
+    if (value != "on" && value != "off") {
+        return "--network wants on or off, not '" + value + "'";
+    }
+    network = value == "on";
+    return {};
+}
+
+std::string readText(const std::string& value, std::string_view option, std::string& field) {
+    if (value.empty()) {
+        return std::string(option) + " wants a value";
+    }
+    field = value;
+    return {};
+}
+
+std::string readSize(const std::string& value, std::string_view option, int smallest, int& width,
+                     int& height) {
+    constexpr long long kLargest = 16384;
+    const auto x = value.find('x');
+    const auto w = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(value).substr(0, x));
+    const auto h =
+        x == std::string::npos ? std::nullopt : parseInteger(std::string_view(value).substr(x + 1));
+    if (!w || !h || *w < smallest || *h < smallest || *w > kLargest || *h > kLargest) {
+        return std::string(option) + " wants WIDTHxHEIGHT (" + std::to_string(smallest) +
+               " to 16384 each), not '" + value + "'";
+    }
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return {};
+}
+
+}  // namespace pantrio::sim
