@@ -31,11 +31,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0.5f, 0.5f});
-    setIgnoreAnchorPointForPosition(true);
-    if (Engine* e = Engine::current()) {
-        setContentSize(e->director().designSize());
-    }
+    coverDesignArea();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 
 namespace engine {
@@ -359,6 +360,14 @@ void Node::resumeSchedulerAndActions() {
     }
     if (ActionManager* actions = actionManager()) {
         actions->resumeTarget(this);
+    }
+}
+
+void Node::coverDesignArea() {
+    setAnchorPoint({0.5f, 0.5f});
+    setIgnoreAnchorPointForPosition(true);
+    if (Engine* e = Engine::current()) {
+        setContentSize(e->director().designSize());
     }
 }
 

@@ -152,6 +152,8 @@ public:
 
 protected:
     Node();
+    // Scenes and layers: as big as the design area, turning about their centre, placed by their corner.
+    void coverDesignArea();
 
 private:
     void insertChild(Node* child);

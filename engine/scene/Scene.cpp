@@ -1,8 +1,5 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
-
 namespace engine {
 
 Scene::Scene() = default;
@@ -15,11 +12,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0.5f, 0.5f});
-    setIgnoreAnchorPointForPosition(true);
-    if (Engine* e = Engine::current()) {
-        setContentSize(e->director().designSize());
-    }
+    coverDesignArea();
     return true;
 }
 
