@@ -24,6 +24,13 @@ GameApplication* application() {
     return GameApplication::sharedApplication();
 }
 
+// The director of the running engine, or null: the host may answer a dialog or a plug-in request
+// before the library has started the game or after it has shut it down.
+engine::Director* liveDirector() {
+    engine::Engine* current = engine::Engine::current();
+    return current != nullptr ? &current->director() : nullptr;
+}
+
 }  // namespace
 
 void nativeInit(int widthPixels, int heightPixels) {
@@ -64,11 +71,15 @@ void nativePlayMovieEnd() {
 }
 
 void nativeCloseApp() {
-    engine::director().end();
+    if (engine::Director* director = liveDirector()) {
+        director->end();
+    }
 }
 
 void nativeCancleCloseApp() {
-    engine::director().resume();
+    if (engine::Director* director = liveDirector()) {
+        director->resume();
+    }
 }
 
 void nativeUmengAnalytics(const std::string& text) {
@@ -78,7 +89,7 @@ void nativeUmengAnalytics(const std::string& text) {
 }
 
 void nativecloseApp() {
-    engine::director().end();
+    nativeCloseApp();
 }
 
 void nativecancleCloseApp() {}
@@ -88,11 +99,15 @@ void nativeToStarGame() {
 }
 
 void nativeOpenLevel(int level) {
-    TQUserSingleton::jniCallBack_openTheLevel(level);
+    if (liveDirector() != nullptr) {
+        TQUserSingleton::jniCallBack_openTheLevel(level);
+    }
 }
 
 void nativeLevelsAboutApp(const std::string& text) {
-    TQUserSingleton::jniCallBack_levelsAboutApp(text);
+    if (liveDirector() != nullptr) {
+        TQUserSingleton::jniCallBack_levelsAboutApp(text);
+    }
 }
 
 }  // namespace pantrio

@@ -37,6 +37,7 @@ public final class HostHarness {
         writableDir = args[1];
         final boolean lacking = args[3].equals("lacking");
         System.loadLibrary("pantrio");
+        everyEntryWithoutAGame("before the first start");
 
         traceFile = Path.of(args[2], "harness-" + args[3] + "-1.jsonl");
         firstRun(lacking);
@@ -46,6 +47,8 @@ public final class HostHarness {
         traceFile = Path.of(args[2], "harness-" + args[3] + "-2.jsonl");
         boot();
         PantrioRenderer.nativeShutdown();
+        expectCalls("the kept menu goes with the run", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
+        everyEntryWithoutAGame("after the shutdown");
         System.out.println("PASS " + args[3]);
     }
 
@@ -136,6 +139,30 @@ public final class HostHarness {
         PantrioRenderer.nativeTouchesBegin(0, 640, 384);
         render(3);
         expectCalls("after the close nothing more happens");
+    }
+
+    // The host may call any native entry when no game runs (a late dialog answer, a plug-in
+    // callback): each is a no-op then, never a crash.
+    private static void everyEntryWithoutAGame(String when) {
+        AndroidToolsForNative.nativePlayMovieEnd();
+        AndroidToolsForNative.nativeCloseApp();
+        AndroidToolsForNative.nativeCancleCloseApp();
+        AndroidToolsForNative.nativeUmengAnalytics("x");
+        Pantrio.nativecloseApp();
+        Pantrio.nativecancleCloseApp();
+        TQCreditsActivity.nativeToStarGame();
+        TQCreditsActivity.nativeOpenLevel(102);
+        TQCreditsActivity.nativeLevelsAboutApp("{}");
+        PantrioRenderer.nativeRender();
+        PantrioRenderer.nativeTouchesBegin(0, 640, 384);
+        PantrioRenderer.nativeTouchesMove(0, 641, 384);
+        PantrioRenderer.nativeTouchesEnd(0, 641, 384);
+        PantrioRenderer.nativeTouchesCancel(0, 641, 384);
+        PantrioRenderer.nativeKeyBack();
+        PantrioRenderer.nativeOnPause();
+        PantrioRenderer.nativeOnResume();
+        PantrioRenderer.nativeShutdown();
+        expectCalls("native entries " + when);
     }
 
     // A tap at a design point (origin bottom left), sent the way Android reports it: in surface
