@@ -3,6 +3,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "game/scenes/TQMainLayer.h"
 #include "tests/game/GameTrace.h"
 
 namespace pantrio::test {
@@ -223,6 +224,18 @@ TEST(MainMenu, QuizRequestOpensTheQuizAtTheNextCheck) {
     EXPECT_LE(scenes[0].t() - asked, 1.0 + kFrame);
     EXPECT_EQ(analytics(sim, mark), Strings{"unit_ClickTest/0"});
     EXPECT_EQ(effects(sim, mark), Strings{"pubclick.mp3"});
+}
+
+TEST(MainMenu, QuizRequestWhileLeavingIsLeftForTheNextScene) {
+    Sim sim;
+    sim.advance(0.8);  // the once-a-second check comes at 1.0 s, inside the big button's 0.3 s
+    const std::size_t mark = sim.mark();
+    sim.tap(690, 350);
+    sim.host("to-star-game");
+    sim.advance(2.5);
+    EXPECT_EQ(sceneChanges(sim, mark), Strings{"replace TQStartLionLayer"});
+    EXPECT_EQ(effects(sim, mark), Strings{"pubclick.mp3"});
+    EXPECT_TRUE(TQMainLayer::isNeedTest) << "the department chooser acts on it";
 }
 
 TEST(MainMenu, QuizRequestBeforeTheMenuIsBuiltIsDropped) {
