@@ -19,23 +19,28 @@ void NotificationCenter::addObserver(const void* owner, std::string name, Callba
 }
 
 void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
-    std::erase_if(observers_, [&](const std::shared_ptr<Observer>& o) {
-        if (o->owner == owner && o->name == name) {
-            o->removed = true;  // a post in progress holds it still and must skip it
-            return true;
-        }
-        return false;
-    });
+    removeWhere([&](const Observer& o) { return o.owner == owner && o.name == name; });
 }
 
 void NotificationCenter::removeAllObservers(const void* owner) {
-    std::erase_if(observers_, [&](const std::shared_ptr<Observer>& o) {
-        if (o->owner == owner) {
-            o->removed = true;
-            return true;
+    removeWhere([&](const Observer& o) { return o.owner == owner; });
+}
+
+void NotificationCenter::removeWhere(const std::function<bool(const Observer&)>& match) {
+    // A callback may own the last reference to an object whose destructor removes its own
+    // observers and so comes back here: the removed callbacks go only once the list is whole again.
+    std::vector<std::shared_ptr<Observer>> gone;
+    std::vector<std::shared_ptr<Observer>> kept;
+    kept.reserve(observers_.size());
+    for (auto& o : observers_) {
+        if (match(*o)) {
+            o->removed = true;  // a post in progress holds it still and must skip it
+            gone.push_back(std::move(o));
+        } else {
+            kept.push_back(std::move(o));
         }
-        return false;
-    });
+    }
+    observers_ = std::move(kept);
 }
 
 void NotificationCenter::post(const std::string& name, Ref* object) {

@@ -37,6 +37,7 @@ public:
 
 private:
     struct Observer;
+    void removeWhere(const std::function<bool(const Observer&)>& match);
     std::vector<std::shared_ptr<Observer>> observers_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +81,41 @@ TEST(Notifications, ObserversMayChangeDuringAPost) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     center.post("n");
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+}
+
+// Removing an observer destroys its callback and what the callback owned. An owner that drops its
+// own observers in its destructor may so be destroyed in the middle of a removal, and must find the
+// list whole: its observers go, the others stay.
+TEST(Notifications, RemovalMayDestroyAnOwnerThatRemovesItsOwnObservers) {
+    struct Watcher {
+        explicit Watcher(NotificationCenter& center) : center_(center) {}
+        ~Watcher() { center_.removeAllObservers(this); }
+        NotificationCenter& center_;
+    };
+    const std::vector<std::function<void(NotificationCenter&, const void*)>> removals = {
+        [](NotificationCenter& c, const void* holder) { c.removeObserver(holder, "n"); },
+        [](NotificationCenter& c, const void* holder) { c.removeAllObservers(holder); },
+    };
+    for (const auto& remove : removals) {
+        NotificationCenter center;
+        int calls = 0;
+        const int holder = 0;
+        const int bystander = 0;
+        {
+            auto watcher = std::make_shared<Watcher>(center);
+            // The holder's callback is the watcher's last owner; the watcher's own observers come
+            // after it in the list.
+            center.addObserver(&holder, "n", [watcher](Ref*) {});
+            center.addObserver(watcher.get(), "n", [&](Ref*) { ++calls; });
+            center.addObserver(watcher.get(), "m", [&](Ref*) { ++calls; });
+        }
+        center.addObserver(&bystander, "n", [&](Ref*) { calls += 10; });
+        remove(center, &holder);
+        EXPECT_EQ(center.observerCount(), 1u);
+        center.post("n");
+        center.post("m");
+        EXPECT_EQ(calls, 10);
+    }
 }
 
 TEST(Clock, ReadsItsSource) {
