@@ -143,7 +143,15 @@ void Scheduler::purge() {
     if (updating_) {
         return;
     }
-    std::erase_if(timers_, [](const auto& t) { return t->removed; });
+    // A timer's callback may own the last reference to a node, whose destructor unschedules its own
+    // timers and so comes back here: the removed timers go only once the list is whole again.
+    std::vector<std::shared_ptr<Timer>> gone;
+    std::vector<std::shared_ptr<Timer>> kept;
+    kept.reserve(timers_.size());
+    for (auto& timer : timers_) {
+        (timer->removed ? gone : kept).push_back(std::move(timer));
+    }
+    timers_ = std::move(kept);
     std::erase_if(updates_, [](const auto& e) { return e->removed; });
 }
 

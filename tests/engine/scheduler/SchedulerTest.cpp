@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ptr.h"
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
 #include "tests/engine/scene/EngineFixture.h"
@@ -212,6 +213,39 @@ TEST_F(NodeTimers, PausingANodeStopsItsTimersAndActionsUntilResumed) {
     frames(3);
     EXPECT_EQ(fired, 3);
     EXPECT_FALSE(node->isScheduled("tick"));
+}
+
+// Unscheduling destroys the callback and what it owned. A node kept only by another timer's callback
+// goes then, and its destructor unschedules its own timers while the list is being tidied; the
+// scheduler must come out of that whole.
+TEST_F(NodeTimers, ATimerCallbackMayHoldTheLastReferenceToANodeWithTimers) {
+    struct Mortal : engine::Node {
+        explicit Mortal(std::vector<std::string>* log) : log_(log) {}
+        ~Mortal() override { log_->push_back("gone"); }
+        std::vector<std::string>* log_;
+    };
+    engine::Scene* scene = runScene();
+    engine::Node* holder = engine::Node::create();
+    scene->addChild(holder);
+    {
+        engine::Ptr<engine::Node> held(engine::autoreleased(new Mortal(&journal)));
+        holder->schedule(
+            "keep", [held](float) {}, 1.0f);
+        // Behind the holder's timer in the list, so that removing it moves these.
+        for (const char* key : {"a", "b", "c"}) {
+            held->schedule(
+                key, [](float) {}, 1.0f);
+        }
+        held->scheduleUpdate();
+    }
+    holder->schedule("tick", [this](float) { journal.push_back("tick"); });
+    frames(1);  // the pool lets go: the callback is the held node's only owner
+    journal.clear();
+    holder->unschedule("keep");
+    EXPECT_EQ(journal, (std::vector<std::string>{"gone"}));
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"gone", "tick", "tick"}));
+    EXPECT_EQ(engine().scheduler().timerCount(holder), 1u);
 }
 
 }  // namespace
