@@ -271,7 +271,11 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() {
     if (ActionManager* actions = actionManager()) {
+        const bool paused = actions->isTargetPaused(this);
         actions->removeAllActionsFromTarget(this);
+        if (paused) {
+            actions->pauseTarget(this);  // as with timers: stopping the actions does not wake the node
+        }
     }
 }
 

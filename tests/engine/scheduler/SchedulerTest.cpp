@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
@@ -246,6 +247,27 @@ TEST_F(NodeTimers, ATimerCallbackMayHoldTheLastReferenceToANodeWithTimers) {
     frames(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"gone", "tick", "tick"}));
     EXPECT_EQ(engine().scheduler().timerCount(holder), 1u);
+}
+
+// A node paused on stage stays paused when its actions are stopped, as when its timers are: a new
+// action waits for the resume like the timers do.
+TEST_F(NodeTimers, StoppingAPausedNodesActionsLeavesItPaused) {
+    engine::Scene* scene = runScene();
+    engine::Node* node = engine::Node::create();
+    scene->addChild(node);
+    int fired = 0;
+    node->schedule("tick", [&](float) { ++fired; });
+    node->runAction(engine::MoveBy::create(1, {100, 0}));
+    node->pauseSchedulerAndActions();
+    node->stopAllActions();
+    node->runAction(engine::MoveBy::create(0.5f, {100, 0}));
+    frames(30);
+    EXPECT_EQ(node->position().x, 0);
+    EXPECT_EQ(fired, 0);
+    node->resumeSchedulerAndActions();
+    frames(30);
+    EXPECT_FLOAT_EQ(node->position().x, 100);
+    EXPECT_EQ(fired, 30);
 }
 
 }  // namespace
