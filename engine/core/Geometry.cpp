@@ -1,6 +1,7 @@
 #include "engine/core/Geometry.h"
 
 #include <algorithm>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -28,7 +29,11 @@ Rect AffineTransform::apply(const Rect& r) const {
 AffineTransform AffineTransform::inverted() const {
     const float det = a * d - b * c;
     if (det == 0) {
-        return identity();
+        // Something squashed flat covers no area, so no point maps back into it. Not-a-number
+        // coordinates say so: no rectangle contains them (the identity would take every point as
+        // its own and let a node shrunk to nothing catch touches all over the screen).
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        return {none, none, none, none, none, none};
     }
     const float k = 1.0f / det;
     return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};

@@ -91,6 +91,8 @@ struct AffineTransform {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
+    // The inverse; for a transform that squashes the plane flat (a zero scale) one that maps every
+    // point to not-a-number coordinates, which no rectangle contains.
     [[nodiscard]] AffineTransform inverted() const;
     constexpr bool operator==(const AffineTransform&) const = default;
 };

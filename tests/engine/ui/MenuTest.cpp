@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,25 @@ TEST_F(MenuTest, DisabledItemsAndHiddenMenusTakeNoTouches) {
     down({1000, 60});
     up({1000, 60});
     step();
+    EXPECT_TRUE(journal.empty());
+}
+
+// A menu shrunk to nothing (as at the start of a pop-in) covers no point of the screen: a tap where
+// its item would be unscaled, or on the point it shrank to, finds no item.
+TEST_F(MenuTest, AMenuSquashedFlatTakesNoTouches) {
+    const std::vector<std::function<void()>> squashes = {
+        [this] { menu_->setScale(0); }, [this] { scene_->setScaleY(0); },  // through an ancestor
+    };
+    for (const auto& squash : squashes) {
+        squash();
+        for (Point p : {Point(1000, 60), Point(640, 384)}) {
+            down(p);
+            up(p);
+            step();
+        }
+        menu_->setScale(1);
+        scene_->setScaleY(1);
+    }
     EXPECT_TRUE(journal.empty());
 }
 
