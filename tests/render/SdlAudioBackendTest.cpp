@@ -98,10 +98,14 @@ protected:
 
 TEST_F(SdlAudioBackendTest, EffectSoundsAndEndsByItself) {
     {
+        // Long enough that it cannot have ended by the first question, however late the test
+        // thread runs: the disk driver mixes about four times faster than real time.
+        const fs::path longTone = dir_ / "long.wav";
+        writeTone(longTone, 2.0);
         SdlAudioBackend audio;
         ASSERT_TRUE(audio.isOpen());
         EXPECT_EQ(audio.driver(), "disk");
-        const unsigned id = audio.playEffect(tone_.string(), false);
+        const unsigned id = audio.playEffect(longTone.string(), false);
         ASSERT_NE(id, 0u);
         EXPECT_TRUE(audio.isEffectPlaying(id));
         waitWhile([&] { return audio.isEffectPlaying(id); });
