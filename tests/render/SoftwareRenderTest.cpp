@@ -88,6 +88,13 @@ const std::vector<SceneCase>& sceneCases() {
              f.scene().addChild(s);
          },
          {{{50, 62}, kRed}, {{50, 38}, kGreen}}},
+        {"a half turn puts the picture upside down",
+         [](RenderFixture& f) {
+             Sprite* s = placed(Sprite::create("halves.png"), {50, 50}, 5);
+             s->setRotation(180);
+             f.scene().addChild(s);
+         },
+         {{{67, 50}, kRed}, {{33, 50}, kGreen}}},
         {"a colour layer fills its rectangle and the whole output when design-sized",
          [](RenderFixture& f) {
              f.scene().addChild(LayerColor::create({0, 0, 255, 255}));
@@ -118,6 +125,15 @@ const std::vector<SceneCase>& sceneCases() {
                  {50, 50}, 5));
          },
          {{{33, 50}, kRed}, {{67, 50}, kGreen}, {{50, 62}, kBlack}}},
+        {"a frame stored turned and flipped x shows mirrored",
+         [](RenderFixture& f) {
+             Sprite* s = placed(
+                 Sprite::createWithFrame(frameOf(f, "halves-turned.png", {0, 0, 8, 4}, true, {}, {8, 4})),
+                 {50, 50}, 5);
+             s->setFlipX(true);
+             f.scene().addChild(s);
+         },
+         {{{33, 50}, kGreen}, {{67, 50}, kRed}}},
         {"flipping x mirrors the picture",
          [](RenderFixture& f) {
              Sprite* s = placed(Sprite::create("halves.png"), {50, 50}, 5);
