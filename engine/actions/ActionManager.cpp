@@ -43,13 +43,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         byTarget_.emplace(target, entry);
         entries_.push_back(std::move(made));
     }
-    entry->slots.push_back(Slot{Ptr<Action>(action), updating_ ? updates_ : 0});
+    entry->slots.push_back(Slot{Ptr<Action>(action), updating_ || frameOpen_ ? updates_ : 0});
     action->managed_ = true;
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     paused_.erase(target);
+    resumedThisFrame_.erase(target);
     Entry* entry = find(target);
     if (entry == nullptr) {
         return;
@@ -138,7 +139,15 @@ void ActionManager::pauseTarget(Node* target) {
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    paused_.erase(target);
+    if (paused_.erase(target) != 0 && (frameOpen_ || updating_)) {
+        resumedThisFrame_.insert(target);
+    }
+}
+
+void ActionManager::beginFrame() {
+    ++updates_;
+    frameOpen_ = true;
+    resumedThisFrame_.clear();
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
@@ -150,7 +159,11 @@ void ActionManager::update(float dt) {
         return;  // from inside a callback: this frame is being stepped already
     }
     updating_ = true;
-    ++updates_;
+    if (!frameOpen_) {
+        ++updates_;  // driven without frames (tools, tests): each update is a frame of its own
+        resumedThisFrame_.clear();
+    }
+    frameOpen_ = false;
     // Entries are neither destroyed nor moved while updating (compaction waits), and each keeps its
     // target alive; targets that first get an action during this update are after `count`.
     const std::size_t count = entries_.size();
@@ -158,7 +171,7 @@ void ActionManager::update(float dt) {
         Entry* entry = entries_[i].get();
         // Indexes, not references: a callback may add slots and reallocate the vector.
         for (std::size_t j = 0; j < entry->slots.size(); ++j) {
-            if (paused_.contains(entry->target)) {
+            if (paused_.contains(entry->target) || resumedThisFrame_.contains(entry->target)) {
                 break;
             }
             if (!entry->slots[j].action || entry->slots[j].addedIn == updates_) {

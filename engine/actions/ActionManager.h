@@ -26,6 +26,11 @@ class Node;
 // one added during `update` starts counting time on the next frame; a target stopped, paused,
 // removed from the tree or released meanwhile is handled.
 //
+// A frame's time is what passed before that frame began, so an action only counts it when it was
+// already running then: one started or resumed between `beginFrame()` and `update()` (by a touch,
+// say, or by a scene entering the stage) waits for the next frame. A 0.3 s delay started by a tap
+// thus ends 0.3 s after the tap on the simulated clock.
+//
 // Pausing belongs to the target, not to one action (as with the Scheduler): `addAction` with
 // `paused` true pauses the target, `paused` false leaves a paused target paused.
 // `removeAllActionsFromTarget` also forgets the target's paused state (a node's destructor calls it).
@@ -55,6 +60,8 @@ public:
     void resumeTarget(Node* target);
     [[nodiscard]] bool isTargetPaused(const Node* target) const;
 
+    // Opens a frame: what starts or resumes from now until `update` counts from the next frame.
+    void beginFrame();
     void update(float dt);
 
 private:
@@ -77,8 +84,10 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;  // in the order targets first got an action
     std::unordered_map<const Node*, Entry*> byTarget_;
     std::unordered_set<const Node*> paused_;
+    std::unordered_set<const Node*> resumedThisFrame_;
     std::uint64_t updates_ = 0;
     bool updating_ = false;
+    bool frameOpen_ = false;
 };
 
 }  // namespace engine

@@ -93,6 +93,12 @@ void Director::mainLoop(float dt) {
         return;
     }
 
+    // Everything that starts from here on (a scene entering, a touch) counts time from the next frame.
+    scheduler_.beginFrame();
+    if (frameStart_) {
+        frameStart_();
+    }
+
     if (fade_) {
         advanceFade(dt);
     } else if (pending_) {

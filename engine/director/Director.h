@@ -63,6 +63,8 @@ public:
 
     // What steps the actions in step 4 and delivers HTTP responses in step 5 (set by the engine).
     void setActionStepper(std::function<void(float)> step) { stepActions_ = std::move(step); }
+    // Called at the start of every frame that runs, before scene changes and input.
+    void setFrameStart(std::function<void()> start) { frameStart_ = std::move(start); }
     void setHttpDelivery(std::function<void()> deliver) { deliverHttp_ = std::move(deliver); }
 
     void runWithScene(Scene* scene);
@@ -129,6 +131,7 @@ private:
     TouchDispatcher& touches_;
     AutoreleasePool& pool_;
     std::function<void(float)> stepActions_;
+    std::function<void()> frameStart_;
     std::function<void()> deliverHttp_;
     Renderer* renderer_ = nullptr;
 

@@ -89,6 +89,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     parts_->trace.setRecording(config_.recordTrace);
     parts_->log.setEchoToStderr(config_.logToStderr);
     parts_->director.setActionStepper([this](float dt) { parts_->actions.update(dt); });
+    parts_->director.setFrameStart([this] { parts_->actions.beginFrame(); });
     parts_->director.setHttpDelivery([this] { parts_->http.deliver(); });
 }
 

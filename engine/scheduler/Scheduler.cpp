@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Ptr.h"
 #include "engine/scene/Node.h"
@@ -23,6 +24,7 @@ struct Scheduler::Timer {
     double elapsed = 0;
     unsigned fired = 0;
     bool removed = false;
+    bool fresh = false;  // scheduled after its first frame began: that frame's time is not its own
 };
 
 struct Scheduler::UpdateEntry {
@@ -78,6 +80,7 @@ void Scheduler::schedule(const void* target, std::string key, Callback callback,
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->delay = std::max(0.0f, delay);
+    timer->fresh = frameOpen_;
     timers_.push_back(std::move(timer));
 }
 
@@ -107,6 +110,7 @@ void Scheduler::unscheduleAllFor(const void* target) {
         }
     }
     pausedTargets_.erase(target);
+    resumedThisFrame_.erase(target);
     purge();
 }
 
@@ -126,7 +130,14 @@ void Scheduler::pauseTarget(const void* target) {
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    pausedTargets_.erase(target);
+    if (pausedTargets_.erase(target) != 0 && frameOpen_) {
+        resumedThisFrame_.insert(target);
+    }
+}
+
+void Scheduler::beginFrame() {
+    frameOpen_ = true;
+    resumedThisFrame_.clear();
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -157,6 +168,7 @@ void Scheduler::purge() {
 
 void Scheduler::update(float dt) {
     updating_ = true;
+    frameOpen_ = false;
 
     // Snapshots: what is added during this walk waits for the next frame; what is removed is skipped.
     const auto updates = updates_;
@@ -171,7 +183,8 @@ void Scheduler::update(float dt) {
 
     const auto timers = timers_;
     for (const auto& timer : timers) {
-        if (timer->removed || isTargetPaused(timer->target)) {
+        if (std::exchange(timer->fresh, false) || timer->removed || isTargetPaused(timer->target) ||
+            resumedThisFrame_.contains(timer->target)) {
             continue;
         }
         timer->elapsed += dt;

@@ -29,6 +29,11 @@ class Node;
 // removed during `update` does not fire again, one added during `update` first counts time on the
 // next frame. A target's paused state belongs to the target, not to one timer: scheduling with
 // `paused` true pauses the target; scheduling with `paused` false leaves a paused target paused.
+//
+// A frame's time is what passed before that frame began, so a timer only counts it when it was
+// already running then: one scheduled or resumed between `beginFrame()` and `update()` (by a touch,
+// or by a scene entering the stage) counts from the next frame, and a 1.0 s timer set up by a tap
+// fires 1.0 s after the tap on the simulated clock. Per-frame updates are not affected.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -61,6 +66,8 @@ public:
     // The number of live timers of a target (its per-frame update not counted).
     [[nodiscard]] std::size_t timerCount(const void* target) const;
 
+    // Opens a frame: timers scheduled or resumed from now until `update` count from the next frame.
+    void beginFrame();
     void update(float dt);
 
 private:
@@ -72,8 +79,10 @@ private:
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::unordered_set<const void*> pausedTargets_;
+    std::unordered_set<const void*> resumedThisFrame_;
     std::uint64_t nextOrder_ = 0;
     bool updating_ = false;
+    bool frameOpen_ = false;
 };
 
 }  // namespace engine

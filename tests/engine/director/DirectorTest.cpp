@@ -282,3 +282,56 @@ TEST(Application, TheOneApplicationIsKnownWhileItLives) {
 }
 
 }  // namespace
+
+// A layer that starts a delayed call and a one-shot timer, both of `delay`, when touched, and notes
+// the simulated time at which each goes off.
+class DelayOnTouchLayer : public engine::Layer {
+public:
+    static DelayOnTouchLayer* create(std::vector<double>* fired) {
+        return engine::autoreleased(new DelayOnTouchLayer(fired), [](DelayOnTouchLayer* l) {
+            if (!l->init()) {
+                return false;
+            }
+            l->setTouchEnabled(true);
+            return true;
+        });
+    }
+    bool onTouchBegan(engine::Touch*) override {
+        touchedAt = engine::director().uptime();
+        runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
+                                                fired_->push_back(engine::director().uptime());
+                                            })}));
+        scheduleOnce(
+            "once", [this](float) { fired_->push_back(engine::director().uptime()); }, 0.3f);
+        return true;
+    }
+    double touchedAt = -1;
+
+private:
+    explicit DelayOnTouchLayer(std::vector<double>* fired) : fired_(fired) {}
+    std::vector<double>* fired_;
+};
+
+TEST_F(DirectorTest, TimeStartedByATouchOrAnEnteringSceneCountsFromTheNextFrame) {
+    // The frame a touch arrives in carries the time that passed before it: a 0.3 s delay started
+    // then must end 0.3 s after the touch, not a frame sooner.
+    std::vector<double> fired;
+    Scene* scene = Scene::create();
+    auto* layer = DelayOnTouchLayer::create(&fired);
+    scene->addChild(layer);
+    // Started while the scene is being made, before it runs: counts from the frame after it enters.
+    double enteredAt = -1;
+    scene->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([&] {
+                                                   fired.push_back(director().uptime());
+                                               })}));
+    director().runWithScene(scene);
+    frames(1);
+    enteredAt = director().uptime();
+    frames(9);
+    engine().touches().queueBegan(1, {100, 100});
+    frames(40);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_NEAR(fired[0], layer->touchedAt + 0.3, 1e-6);
+    EXPECT_NEAR(fired[1], layer->touchedAt + 0.3, 1e-6);
+    EXPECT_NEAR(fired[2], enteredAt + 0.5, 1e-6);
+}
