@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,10 +22,9 @@ class Node;
 //   rest of the frame (elapsed - duration, which may be a hair below zero) carries into what comes
 //   next: the next action of a sequence, the next round of a repeat.
 //
-// kTimeEpsilon (10 microseconds) is far below a frame (16.7 ms) and far above the rounding of
-// float sums, so six frames of 1/60 s are exactly 0.1 s and a repeated 0.4 s cycle switches on the
-// same frames in its thousandth round as in its first.
-inline constexpr double kTimeEpsilon = 1e-5;
+// kTimeEpsilon (engine/core/FrameTime.h) is far below a frame and far above the rounding of float
+// sums, so six frames of 1/60 s are exactly 0.1 s and a repeated 0.4 s cycle switches on the same
+// frames in its thousandth round as in its first.
 
 // Something that changes a node over time, run by the ActionManager:
 //

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
 #include "engine/input/TouchDispatcher.h"
@@ -15,10 +16,6 @@
 namespace engine {
 
 namespace {
-
-// As with actions and timers: a fade must not end a frame late because float deltas summed up a few
-// ulps short of its length.
-constexpr double kTimeEpsilon = 1e-5;
 
 Json rounded(float v) {
     return Json(std::round(static_cast<double>(v) * 1000.0) / 1000.0);

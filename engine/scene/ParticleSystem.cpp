@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/engine/Engine.h"
 #include "engine/resources/FileUtils.h"
@@ -15,8 +16,6 @@
 namespace engine {
 
 namespace {
-
-constexpr double kTimeEpsilon = 1e-5;
 
 float number(const PlistValue& list, const char* key, float fallback = 0) {
     const PlistValue* value = list.find(key);

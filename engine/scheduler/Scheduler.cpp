@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-namespace {
-// The same tolerance as action timing: float frame deltas summed in double may fall a few ulps short
-// of a boundary they should meet, and a timer must not fire a frame late because of that.
-constexpr double kTimeEpsilon = 1e-5;
-}  // namespace
 
 struct Scheduler::Timer {
     const void* target = nullptr;
