@@ -166,6 +166,10 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
         if (*value < 0) {
             return wrongWord(word, "must be 0 seconds or more", usage);
         }
+        if (*value > kLongestSeconds) {
+            // Beyond this the frame count stops being a plain number; no script needs that long.
+            return wrongWord(word, "is more than a day (86400 seconds)", usage);
+        }
         command.seconds = *value;
     }
     if (!trim(rest).empty()) {

@@ -57,6 +57,7 @@ struct ScriptError {
 // The default length of a drag and the default real-time limit of wait-net.
 inline constexpr double kDefaultDragSeconds = 0.3;
 inline constexpr double kDefaultWaitNetSeconds = 10.0;
+inline constexpr double kLongestSeconds = 86400.0;  // the longest wait, drag or wait-net a line may ask
 
 // One line: a command, or an error, or neither (a blank line or a comment).
 struct ParsedLine {

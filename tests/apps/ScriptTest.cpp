@@ -129,6 +129,8 @@ TEST(ScriptTest, MalformedLinesSayWhatIsWrong) {
         {"wait inf", "'inf' is not a number"},
         {"wait 1s", "'1s' is not a number"},
         {"wait-net 0", "'0' must be more than 0 seconds"},
+        {"wait 1e300", "'1e300' is more than a day"},
+        {"drag 1 2 3 4 90000", "'90000' is more than a day"},
         {"back 1", "too many arguments"},
         {"dump now", "too many arguments"},
         {"host", "host wants one of: movie-end, close-app,"},
