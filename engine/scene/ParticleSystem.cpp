@@ -138,10 +138,6 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
-void ParticleSystem::onExit() {
-    Node::onExit();
-}
-
 float ParticleSystem::nextSigned() {
     // xorshift32: tiny, fast and ours alone.
     seed_ ^= seed_ << 13;

@@ -68,7 +68,6 @@ public:
     [[nodiscard]] bool isBlendAdditive() const { return additive_; }
 
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
 protected:
