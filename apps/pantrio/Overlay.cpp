@@ -37,11 +37,7 @@ Overlay::Overlay() {
 
 Overlay::~Overlay() {
     dropTextures();
-    for (auto& [size, f] : fonts_) {
-        if (f != nullptr) {
-            TTF_CloseFont(f);
-        }
-    }
+    closeFonts();
     if (ttf_) {
         TTF_Quit();
     }
@@ -52,6 +48,15 @@ void Overlay::dropTextures() {
         SDL_DestroyTexture(texture);
     }
     texts_.clear();
+}
+
+void Overlay::closeFonts() {
+    for (auto& [size, f] : fonts_) {
+        if (f != nullptr) {
+            TTF_CloseFont(f);
+        }
+    }
+    fonts_.clear();
 }
 
 TTF_Font* Overlay::font(int size) {
@@ -126,6 +131,13 @@ void Overlay::draw(SDL_Renderer* renderer, engine::Size output) {
     if (renderer != textRenderer_) {
         dropTextures();
         textRenderer_ = renderer;
+    }
+    // Text sizes follow the window: a window being resized would otherwise keep a font (and its
+    // open file) and a set of words for every size it passed through.
+    if (output != textArea_) {
+        dropTextures();
+        closeFonts();
+        textArea_ = output;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     const float u = unit(output);

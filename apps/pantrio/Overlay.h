@@ -44,12 +44,14 @@ private:
     void drawText(SDL_Renderer* renderer, const std::string& text, int size, float centreX, float centreY,
                   SDL_Color color);
     TTF_Font* font(int size);
+    void closeFonts();
 
     bool titleCard_ = false;
     bool exitDialog_ = false;
     bool ttf_ = false;
     std::map<int, TTF_Font*> fonts_;
     SDL_Renderer* textRenderer_ = nullptr;
+    engine::Size textArea_;  // the output the cached fonts and words were made for
     std::map<std::string, SDL_Texture*> texts_;
 };
 

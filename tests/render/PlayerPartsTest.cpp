@@ -1,7 +1,9 @@
 // The desktop player's parts that need no window: its command line, its script, what its host
-// answers and the engine settings it boots with.
+// answers, the engine settings it boots with and the panels it draws over the game.
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "apps/pantrio/Boot.h"
 #include "apps/pantrio/HostAnswers.h"
 #include "apps/pantrio/Options.h"
+#include "apps/pantrio/Overlay.h"
 #include "apps/pantrio/PlayerScript.h"
 
 namespace {
@@ -135,6 +138,47 @@ TEST(PlayerBoot, FollowsTheRealClockUnlessOneIsGivenAndMakesTheWritableFolder) {
     EXPECT_FALSE(makeEngineConfig(options, nullptr, config, error));
     EXPECT_NE(error.find("cannot make the writable folder"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// Open files of this process: the overlay's fonts keep theirs open while they are in use.
+long openFiles() {
+    long count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(PlayerOverlay, ResizingTheWindowUnderTheExitDialogKeepsOnlyTheFontsOfTheCurrentSize) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 768, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        Overlay overlay;
+        overlay.setExitDialog(true);
+        overlay.draw(renderer, {1280, 768});
+        const long atFirstSize = openFiles();
+        // A window edge dragged from full size down to half: a new text size almost every frame.
+        for (int step = 1; step <= 60; ++step) {
+            const float w = 1280.0f - 10.0f * static_cast<float>(step);
+            overlay.draw(renderer, {w, w * 0.6f});
+        }
+        EXPECT_LE(openFiles(), atFirstSize) << "fonts of sizes no longer drawn are still open";
+        // The words still come out at the last size: ink on the panel where its question is.
+        overlay.draw(renderer, {640, 384});
+        SDL_RenderFlush(renderer);
+        int ink = 0;
+        for (int y = 140; y < 175; ++y) {
+            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 220; x < 420; ++x) {
+                ink += row[x * 4] < 150 ? 1 : 0;  // RGBA32: red first
+            }
+        }
+        EXPECT_GT(ink, 50) << "the dialog's question was not written";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace
