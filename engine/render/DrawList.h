@@ -51,7 +51,6 @@ public:
     [[nodiscard]] const std::vector<DrawVertex>& vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<int>& indices() const { return indices_; }
     [[nodiscard]] const std::vector<DrawBatch>& batches() const { return batches_; }
-    [[nodiscard]] std::size_t quadCount() const { return vertices_.size() / 4; }
 
 private:
     DrawBatch& batchFor(const Texture* texture, BlendMode blend);

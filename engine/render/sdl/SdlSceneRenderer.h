@@ -23,7 +23,6 @@ public:
     void draw(const DrawList& list);
 
     [[nodiscard]] SdlTextures& textures() { return textures_; }
-    [[nodiscard]] const DrawList& lastFrame() const { return frame_; }
 
 private:
     SDL_Renderer* renderer_;

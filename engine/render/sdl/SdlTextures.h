@@ -26,7 +26,6 @@ public:
     // Forgets every SDL texture (the renderer lost them, or is about to go).
     void dropAll();
 
-    [[nodiscard]] std::size_t loadedCount() const { return loaded_.size(); }
     [[nodiscard]] unsigned long loadCount() const { return loads_; }
 
 private:

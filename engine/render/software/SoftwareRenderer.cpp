@@ -68,14 +68,6 @@ void SoftwareRenderer::drawFrame(Director& director) {
     SDL_RenderFlush(renderer_);
 }
 
-void SoftwareRenderer::drawList(const DrawList& list) {
-    if (scene_ == nullptr) {
-        return;
-    }
-    scene_->draw(list);
-    SDL_RenderFlush(renderer_);
-}
-
 unsigned long SoftwareRenderer::textureLoads() const {
     return scene_ != nullptr ? scene_->textures().loadCount() : 0;
 }

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-class DrawList;
 class SdlSceneRenderer;
 class TextureCache;
 
@@ -32,14 +31,11 @@ public:
     void resize(Size pixels);
 
     void drawFrame(Director& director) override;
-    // Draws a ready-made list (tests, tools).
-    void drawList(const DrawList& list);
 
     // The pixel at (x, y), top-left origin; transparent black outside the surface.
     [[nodiscard]] Color4B pixel(int x, int y) const;
     // Writes the surface as an opaque PNG. False (with a message on stderr) when it cannot.
     bool savePng(const std::string& path) const;
-    [[nodiscard]] SDL_Surface* surface() const { return surface_; }
 
     // The number of texture files loaded so far (each texture once, again after a lost context).
     [[nodiscard]] unsigned long textureLoads() const;

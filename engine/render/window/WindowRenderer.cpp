@@ -144,8 +144,4 @@ bool WindowRenderer::saveScreenshot(const std::string& path) const {
     return saved;
 }
 
-unsigned long WindowRenderer::textureLoads() const {
-    return scene_ != nullptr ? scene_->textures().loadCount() : 0;
-}
-
 }  // namespace engine

@@ -59,8 +59,6 @@ public:
     // back buffer is undefined afterwards).
     void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 
-    [[nodiscard]] unsigned long textureLoads() const;
-
 private:
     TextureCache* textures_;
     SDL_Window* window_ = nullptr;
