@@ -11,7 +11,6 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
-#include "engine/core/TypeName.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
@@ -21,7 +20,6 @@
 #include "engine/net/HttpTransport.h"
 #include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
-#include "engine/scene/Scene.h"
 #include "engine/trace/Trace.h"
 #include "game/host/NativeEntry.h"
 
@@ -195,15 +193,7 @@ void Simulator::loseContext() {
 }
 
 void Simulator::dump() {
-    engine::Json layer;
-    engine::Json tree;
-    if (const engine::Scene* scene = engine_->director().runningScene()) {
-        if (!scene->children().empty()) {
-            layer = engine::typeName(*scene->children().front());
-        }
-        tree = engine::dumpNode(*scene);
-    }
-    engine_->trace().emit("dump", {{"layer", std::move(layer)}, {"scene", std::move(tree)}});
+    engine::traceDump(*engine_);
 }
 
 bool Simulator::screenshot(const std::string& file, std::string& error) {

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <ostream>
 
+#include "apps/pantrio-sim/HostLine.h"
 #include "apps/pantrio/HostAnswers.h"
-#include "engine/core/TypeName.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/ExactFit.h"
 #include "engine/render/window/WindowRenderer.h"
 #include "engine/scene/NodeDump.h"
-#include "engine/scene/Scene.h"
 #include "engine/trace/Trace.h"
 #include "game/host/NativeEntry.h"
 
@@ -302,7 +301,6 @@ void Player::runScriptStep() {
 
 void Player::queueScriptLine(const PlayerLine& line) {
     using Kind = sim::Command::Kind;
-    using Host = sim::Command::HostCall;
     using App = sim::Command::AppEvent;
     if (line.kind == PlayerLine::Kind::WindowClose) {
         steps_.push_back([] {
@@ -356,17 +354,7 @@ void Player::queueScriptLine(const PlayerLine& line) {
             steps_.push_back([this, file = c.text] { window_.requestScreenshot(file); });
             break;
         case Kind::Dump:
-            steps_.push_back([this] {
-                engine::Json layer;
-                engine::Json tree;
-                if (const engine::Scene* scene = engine_.director().runningScene()) {
-                    if (!scene->children().empty()) {
-                        layer = engine::typeName(*scene->children().front());
-                    }
-                    tree = engine::dumpNode(*scene);
-                }
-                engine_.trace().emit("dump", {{"layer", std::move(layer)}, {"scene", std::move(tree)}});
-            });
+            steps_.push_back([this] { engine::traceDump(engine_); });
             break;
         case Kind::App:
             if (c.app == App::Background) {
@@ -383,35 +371,7 @@ void Player::queueScriptLine(const PlayerLine& line) {
             }
             break;
         case Kind::Host:
-            switch (c.host) {
-                case Host::MovieEnd:
-                    pantrio::nativePlayMovieEnd();
-                    break;
-                case Host::CloseApp:
-                    pantrio::nativeCloseApp();
-                    break;
-                case Host::CancelClose:
-                    pantrio::nativeCancleCloseApp();
-                    break;
-                case Host::CloseApp2:
-                    pantrio::nativecloseApp();
-                    break;
-                case Host::CancelClose2:
-                    pantrio::nativecancleCloseApp();
-                    break;
-                case Host::ToStarGame:
-                    pantrio::nativeToStarGame();
-                    break;
-                case Host::OpenLevel:
-                    pantrio::nativeOpenLevel(c.number);
-                    break;
-                case Host::LevelsInfo:
-                    pantrio::nativeLevelsAboutApp(c.text);
-                    break;
-                case Host::Analytics:
-                    pantrio::nativeUmengAnalytics(c.text);
-                    break;
-            }
+            sim::callHost(c);
             break;
     }
 }

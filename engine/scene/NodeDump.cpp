@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "engine/core/TypeName.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "engine/trace/Trace.h"
 
 namespace engine {
 
@@ -77,6 +81,18 @@ Json dumpNode(const Node& node) {
     out.set("user", node.userText() != nullptr ? Json(*node.userText()) : Json());
     out.set("children", std::move(children));
     return out;
+}
+
+void traceDump(Engine& engine) {
+    Json layer;
+    Json tree;
+    if (const Scene* scene = engine.director().runningScene()) {
+        if (!scene->children().empty()) {
+            layer = typeName(*scene->children().front());
+        }
+        tree = dumpNode(*scene);
+    }
+    engine.trace().emit("dump", {{"layer", std::move(layer)}, {"scene", std::move(tree)}});
 }
 
 }  // namespace engine

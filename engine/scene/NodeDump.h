@@ -14,4 +14,10 @@ class Node;
 // not carry float noise.
 [[nodiscard]] Json dumpNode(const Node& node);
 
+class Engine;
+
+// Writes the trace's `dump` event: `layer` (the class of the running scene's first child) and
+// `scene` (its tree), both null when no scene runs.
+void traceDump(Engine& engine);
+
 }  // namespace engine
