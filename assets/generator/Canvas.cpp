@@ -60,15 +60,7 @@ Canvas::~Canvas() {
 }
 
 void Canvas::clear(Rgba color) {
-    for (int y = 0; y < height_; ++y) {
-        auto* row = static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        for (int x = 0; x < width_; ++x) {
-            row[x * 4 + 0] = color.r;
-            row[x * 4 + 1] = color.g;
-            row[x * 4 + 2] = color.b;
-            row[x * 4 + 3] = color.a;
-        }
-    }
+    verticalGradient(color, color);
 }
 
 void Canvas::verticalGradient(Rgba top, Rgba bottom) {
