@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "game/app/SceneAtlases.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace pantrio {
+
+// The frame every counter stands in: the lion in the bottom-left corner with his four reactions, the
+// back button to the department chooser, and the pay button that leads to the checkout with the
+// bill. A counter derives from it, calls `GameBaseLayer::init()` first in its own set-up and then
+// only decides when the lion reacts and when the pay button shows.
+//
+//   bool TQSeaFoodLayer::init() {
+//       if (!GameBaseLayer::init()) return false;
+//       setCounterKind(3);
+//       ...
+//   }
+//   lionHappyAction();            // a good move
+//   if (!isHavePayBtn()) { setAmountToPay(weight); addPayButton(); }
+class GameBaseLayer : public engine::Layer {
+public:
+    // The lion's states, as the counters read them.
+    static constexpr int kSpeaking = 0;
+    static constexpr int kWaiting = 1;
+    static constexpr int kHappy = 2;
+    static constexpr int kAngry = 3;
+
+    static constexpr int kPayButtonTag = 998;
+    static constexpr int kWordTag = 999;
+    static constexpr int kPayButtonZ = 99;
+    static constexpr int kLionZ = 1001;
+    static constexpr int kWordZ = 1001;
+    static constexpr int kBackButtonZ = 1002;
+    static constexpr float kWaitInterval = 3.0f;
+    // The one word picture that is a picture file rather than a frame, and stays a shorter time.
+    static constexpr const char* kEnoughSentence = "PuSent_its enough.png";
+
+    ~GameBaseLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onBackKey() override;
+
+    virtual void backMenuClick();
+    virtual void addLionToPosition();
+    virtual void changeLionStateToWait();
+    // The idle animation; acts only while the lion waits.
+    virtual void lionWaitAction();
+    // Shows a word picture at the point (layer coordinates) and lets the lion speak: a frame name,
+    // or the enough sentence's picture file.
+    virtual void lionSpeakAction(const std::string& picture, engine::Point point);
+    virtual void lionHappyAction();
+    virtual void lionAngryAction();
+    [[nodiscard]] virtual bool isHavePayBtn();
+
+    // Takes a word picture away and puts the lion at rest.
+    void removeWord(engine::Sprite* word);
+    // Pops the pay button up. It does not look for one already there: ask `isHavePayBtn` first.
+    void addPayButton();
+    void removePayButton();
+    // The pay button's action: to the checkout with the bill and the counter kind as they stand now.
+    void clickPayButton();
+    // The endless pulse of a pay button (1.1, 1.0, 0.9, 1.0; 0.2 s a step).
+    static void payButtonAction(engine::Node* node);
+    void playRadomAudio();
+    // The lion's frame sequence: forward "<base>1.png".."<base><count>.png" then the rest frame,
+    // reversed count..1; `delay` seconds a frame. Played once, it ends by putting the lion to wait.
+    void LionAction(const std::string& base, int count, engine::Sprite* node, bool repeatForever, int reverse,
+                    float delay);
+
+    [[nodiscard]] int lionState() const { return lionState_; }
+    [[nodiscard]] engine::Sprite* lion() const { return lion_; }
+    [[nodiscard]] int counterKind() const { return counterKind_; }
+    void setCounterKind(int kind) { counterKind_ = kind; }
+    [[nodiscard]] int amountToPay() const { return amountToPay_; }
+    void setAmountToPay(int amount) { amountToPay_ = amount; }
+
+protected:
+    GameBaseLayer() = default;
+
+    // The atlases of the counter: the base's lion and whatever the counter adds. They go, with the
+    // layer's children, when the layer is destroyed.
+    SceneAtlases& atlases() { return atlases_; }
+
+private:
+    // Plays one of the reaction's three sounds, by a uniform random number modulo 3.
+    static void playOneOf(const char* const (&sounds)[3]);
+
+    SceneAtlases atlases_{this};
+    int counterKind_ = 0;
+    int amountToPay_ = 0;
+    engine::Sprite* lion_ = nullptr;
+    int lionState_ = kWaiting;
+};
+
+}  // namespace pantrio
