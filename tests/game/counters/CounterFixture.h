@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,17 @@ public:
             return nullptr;
         }
         return dynamic_cast<L*>(scene->children().front().get());
+    }
+
+    // The running layer, when the test cannot go on without it.
+    template <class L>
+    [[nodiscard]] L& the() const {
+        L* found = layer<L>();
+        if (found == nullptr) {
+            std::cerr << "the running scene has no layer of the expected class\n";
+            std::abort();
+        }
+        return *found;
     }
 
     // Runs frames for the given time, asking the layer's rules after each one.
