@@ -35,10 +35,16 @@ Vegetables_Fruit_Layer::~Vegetables_Fruit_Layer() {
     if (engine::Engine::current() == nullptr) {
         return;
     }
-    // The lion's atlas goes with the base; the textures follow once the children are gone.
-    engine::frames().removeFramesFromFile(kSceneFrames);
-    engine::frames().removeFramesFromFile(kWordFrames);
-    engine::frames().removeFramesFromFile(std::string(data().atlas) + ".plist");
+    // Counted, so that a next scene with the same lists keeps them; the textures go with the base's
+    // atlases once the children are gone.
+    for (const std::string& list : frameLists_) {
+        engine::frames().releaseFramesFromFile(list);
+    }
+}
+
+void Vegetables_Fruit_Layer::loadFrames(const std::string& list) {
+    frameLists_.push_back(list);
+    engine::frames().acquireFramesFromFile(list);
 }
 
 const shelf::Variant& Vegetables_Fruit_Layer::data() const {
@@ -67,14 +73,14 @@ bool Vegetables_Fruit_Layer::init(int variant) {
     appearCursor_ = 0;
     flashCursor_ = 0;
 
-    engine::frames().addFramesFromFile(kWordFrames);
+    loadFrames(kWordFrames);
     cellList_ = {0, 1, 2, 3, 4};
     for (const shelf::Cell& cell : shelf::kCellTable) {
         soldOutPoints_.push_back(cell.soldOut);
         flashPoints_.push_back(cell.flash);
     }
     originPoints_.reserve(shelf::kMaxWeight);
-    engine::frames().addFramesFromFile(kSceneFrames);
+    loadFrames(kSceneFrames);
 
     addFixedPictures();
     addVariantPictures();
@@ -125,7 +131,7 @@ void Vegetables_Fruit_Layer::addFixedPictures() {
 void Vegetables_Fruit_Layer::addVariantPictures() {
     const shelf::Variant& v = data();
     engine::audio().playBackgroundMusic(v.music, true);
-    engine::frames().addFramesFromFile(std::string(v.atlas) + ".plist");
+    loadFrames(std::string(v.atlas) + ".plist");
     struct Backdrop {
         const char* frame;
         int z;

@@ -98,6 +98,7 @@ private:
     [[nodiscard]] engine::RefArray* leftOutList() const;
 
     // Set-up pieces.
+    void loadFrames(const std::string& list);
     void addFixedPictures();
     void addVariantPictures();
     [[nodiscard]] Group buildGroup(int kind) const;
@@ -126,6 +127,7 @@ private:
     [[nodiscard]] int unitsOf(int tag) const;
     void addPayButtonOfCounter();
 
+    std::vector<std::string> frameLists_;
     Vegetables_Fruit variant_ = Vegetables;
     Group shelfItems_;
     Group scaleItems_;

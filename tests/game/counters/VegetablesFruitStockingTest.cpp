@@ -300,5 +300,20 @@ TEST(VegetablesFruitStocking, GroupsHoldTwoToSixGoodItemsAndTheirTagsAndLooksFol
     EXPECT_EQ(badCounts, (std::set<int>{0, 1, 2}));
 }
 
+TEST(VegetablesFruitStocking, AVisitRightAfterAVisitKeepsItsPictures) {
+    // The new stall is set up before the old one goes; the old one's clean-up must leave the
+    // pictures they share.
+    for (const int variant : {1, 2}) {
+        Stall s(variant);
+        s.open(Stall::makerOf(variant));
+        s.waitUntilOpen();
+        const int tag = s.pickableGood(false).front();
+        s.move(tag, kOnScale);
+        EXPECT_EQ(s.shownWeight(), 1);
+        s.advance(3.0);
+        EXPECT_TRUE(s.sim.events("missing").empty()) << s.sim.traceText();
+    }
+}
+
 }  // namespace
 }  // namespace pantrio::test
