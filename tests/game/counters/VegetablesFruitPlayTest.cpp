@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -394,6 +395,54 @@ TEST(VegetablesFruitPlay, ThePayButtonComesAtTheFirstUnitsGoesAtZeroAndPaysWhatT
                   (std::vector<std::string>{"stand-in checkout: amount " + std::to_string(weight) +
                                             ", kind " + std::to_string(k.kind)}));
         EXPECT_FALSE(s->firstVisitFlag());
+    }
+}
+
+TEST(VegetablesFruitPlay, RandomPlayKeepsTheRulesEveryFrame) {
+    // Drags from items to anywhere but the two buttons, with short pauses and now and then a second
+    // finger; the layer's rules are asked after every frame.
+    for (const int variant : {1, 2}) {
+        SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");
+        auto s = openStall(variant, [](Stall& st) { return st.kindByCell().size() == 5; });
+        std::mt19937 random(static_cast<unsigned>(variant));
+        auto anywhere = [&random] {
+            for (;;) {
+                const engine::Point p{static_cast<float>(random() % 1280),
+                                      static_cast<float>(random() % 768)};
+                const bool onBack = p.x < 140 && p.y > 650;
+                const bool onPay = p.x > 940 && p.y < 150;
+                if (!onBack && !onPay) {
+                    return p;
+                }
+            }
+        };
+        int heaviest = 0;
+        for (int move = 0; move < 120; ++move) {
+            const auto all = s->items();
+            const NodeView& from = all[random() % all.size()];
+            const engine::Point start = from.box().origin + engine::Point(from.box().size.width / 2, 10);
+            const engine::Point end = random() % 3 == 0 ? scaleSpot(random() % 9) : anywhere();
+            if (random() % 8 == 0) {
+                s->sim.down(start.x, start.y);
+                s->sim.engine().touches().queueBegan(1, anywhere());
+                s->sim.frames(1);
+                s->sim.engine().touches().queueEnded(1, end);
+                s->sim.frames(1);
+                s->sim.up(end.x, end.y);
+                s->check();
+            } else {
+                s->drag(start, end, 0.1 + 0.05 * static_cast<double>(random() % 4));
+            }
+            s->advance(0.05 * static_cast<double>(random() % 30));
+            ASSERT_EQ(s->sim.dump().layer(), "Vegetables_Fruit_Layer");
+            const int shown = s->shownWeight();
+            ASSERT_GE(shown, 0);
+            ASSERT_LE(shown, 10);
+            heaviest = std::max(heaviest, shown);
+        }
+        EXPECT_GE(heaviest, 5) << "the play reached the scale";
+        s->advance(2.0);
+        EXPECT_TRUE(s->sim.events("missing").empty()) << s->sim.traceText();
     }
 }
 
