@@ -17,6 +17,7 @@
 #include "engine/ui/MenuItem.h"
 #include "game/app/PersonalApi.h"
 #include "game/app/Roads.h"
+#include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
 #include "game/scenes/NewChooseLayer.h"
 
@@ -152,7 +153,7 @@ bool GameBaseLayer::isHavePayBtn() {
 void GameBaseLayer::removeWord(engine::Sprite* word) {
     word->removeFromParent(true);
     lion_->stopAllActions();
-    lion_->setDisplayFrame(engine::frames().frameByName(kRestFrame));
+    lion_->setDisplayFrame(counter_frames::frameOrMissing(kRestFrame));
     lionState_ = kWaiting;
 }
 
@@ -196,14 +197,14 @@ void GameBaseLayer::playRadomAudio() {
 
 void GameBaseLayer::LionAction(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
                                int reverse, float delay) {
-    std::vector<engine::SpriteFrame*> frames;
+    std::vector<std::string> names;
     for (int number : PersonalApi::frameNumbers(count, reverse != 0)) {
-        frames.push_back(engine::frames().frameByName(PersonalApi::frameName(base, number)));
+        names.push_back(PersonalApi::frameName(base, number));
     }
     if (reverse == 0) {
-        frames.push_back(engine::frames().frameByName(kRestFrame));
+        names.emplace_back(kRestFrame);
     }
-    engine::Animate* animate = engine::Animate::create(engine::Animation::create(frames, delay));
+    engine::Animate* animate = engine::Animate::create(counter_frames::animationOf(names, delay));
     if (repeatForever) {
         node->runAction(engine::RepeatForever::create(engine::Sequence::create({animate})));
         return;

@@ -1,4 +1,5 @@
 #include "game/counters/base/WordCard.h"
+#include "game/counters/base/CounterFrames.h"
 
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
@@ -7,6 +8,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
+#include "game/counters/base/CounterFrames.h"
 
 namespace pantrio {
 
@@ -26,7 +28,7 @@ void WordCard::setWord(const std::string& wordFrame, const std::string& sound) {
         return;
     }
     engine::audio().playEffect(sound);
-    if (engine::SpriteFrame* frame = engine::frames().frameByName(wordFrame)) {
+    if (engine::SpriteFrame* frame = counter_frames::frameOrMissing(wordFrame)) {
         word_->setDisplayFrame(frame);
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/GameApplication.h"
+#include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
@@ -43,21 +44,14 @@ constexpr float kWarningInterval = 1.0f;
 // The vegetables' cell 2 takes items back from a little further left.
 constexpr float kVegetableCell2ReturnLeft = 612;
 
-// "<prefix><number>.png", the number zero-padded to `digits`.
-std::string numbered(const char* prefix, int number, int digits = 1) {
-    std::string digitsText = std::to_string(number);
-    if (digitsText.size() < static_cast<std::size_t>(digits)) {
-        digitsText.insert(0, static_cast<std::size_t>(digits) - digitsText.size(), '0');
-    }
-    return prefix + digitsText + ".png";
-}
+using counter_frames::numbered;
 
 engine::Animation* framesOf(const char* prefix, int digits, int from, int to, float delay) {
-    std::vector<engine::SpriteFrame*> frames;
+    std::vector<std::string> names;
     for (int n = from; n <= to; ++n) {
-        frames.push_back(engine::frames().frameByName(numbered(prefix, n, digits)));
+        names.push_back(numbered(prefix, n, digits));
     }
-    return engine::Animation::create(frames, delay);
+    return counter_frames::animationOf(names, delay);
 }
 
 void pulse(engine::Node* node) {
@@ -278,7 +272,7 @@ void Vegetables_Fruit_Layer::addPayButtonOfCounter() {
 }
 
 void Vegetables_Fruit_Layer::showWeight() {
-    weightNumber_->setDisplayFrame(engine::frames().frameByName(numbered("s92WeighNO_", weight_)));
+    weightNumber_->setDisplayFrame(counter_frames::frameOrMissing(numbered("s92WeighNO_", weight_)));
     pulse(weightNumber_);
     engine::audio().playEffect(kWeightChange);
 }
@@ -300,7 +294,7 @@ void Vegetables_Fruit_Layer::changeLook(int oldWeight) {
 void Vegetables_Fruit_Layer::playLook(int look) {
     const shelf::Look& l = shelf::kLooks[look];
     scaleSprite_->stopAllActions();
-    scaleSprite_->setDisplayFrame(engine::frames().frameByName(numbered(l.frames, 1, l.digits)));
+    scaleSprite_->setDisplayFrame(counter_frames::frameOrMissing(numbered(l.frames, 1, l.digits)));
     scaleSprite_->runAction(engine::RepeatForever::create(
         engine::Animate::create(framesOf(l.frames, l.digits, 1, l.count, kLookFrame))));
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameApplication.h"
+#include "game/counters/base/CounterFrames.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 
@@ -175,7 +176,7 @@ void Vegetables_Fruit_Layer::goesIntoCell(Group& group, int cell) {
 void Vegetables_Fruit_Layer::sellOut(int cell) {
     if (auto* price = dynamic_cast<engine::Sprite*>(childByTag(shelf::kPriceCardTag + cell))) {
         price->setPosition(soldOutPoints_[static_cast<std::size_t>(cell)]);
-        price->setDisplayFrame(engine::frames().frameByName(kSoldOutFrame));
+        price->setDisplayFrame(counter_frames::frameOrMissing(kSoldOutFrame));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameApplication.h"
+#include "game/counters/base/CounterFrames.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 
 namespace pantrio {
@@ -200,7 +201,7 @@ Vegetables_Fruit_Layer::Group Vegetables_Fruit_Layer::buildGroup(int kind) const
     }
     for (std::uint32_t j : bad) {
         // Only the picture changes: the item keeps its turn and flip.
-        group[j]->setDisplayFrame(engine::frames().frameByName(k.bad));
+        group[j]->setDisplayFrame(counter_frames::frameOrMissing(k.bad));
         group[j]->setTag(10 * kind);
     }
     return group;
@@ -226,7 +227,7 @@ void Vegetables_Fruit_Layer::placeGroup(int tag, int cell, Group& group) {
     }
     if (v.kinds[kind - 1].heavy) {
         if (auto* price = dynamic_cast<engine::Sprite*>(childByTag(shelf::kPriceCardTag + cell))) {
-            price->setDisplayFrame(engine::frames().frameByName("S92_price2.png"));
+            price->setDisplayFrame(counter_frames::frameOrMissing("S92_price2.png"));
         }
     }
     for (std::size_t i = 0; i < group.size(); ++i) {
