@@ -18,11 +18,12 @@ inline constexpr int kMaxWeight = 10;
 inline constexpr int kPriceCardTag = 700;  // + cell
 inline constexpr int kPayButtonTag = 222;
 
+// Only the tags an item can carry: the pay button's 222 names no kind.
 [[nodiscard]] constexpr bool isGoodTag(int tag) {
-    return tag >= 10 && tag < 70;
+    return tag >= 10 && tag < 70 && tag % 10 < kMaxItems;
 }
 [[nodiscard]] constexpr bool isBadTag(int tag) {
-    return tag >= 100 && tag < 700;
+    return tag >= 100 && tag < 700 && tag % 100 < kMaxItems;
 }
 // The kind (1..6) an item's tag names, 0 for any other tag.
 [[nodiscard]] constexpr int kindOfTag(int tag) {
