@@ -109,5 +109,13 @@ TEST(VegetablesFruitLayout, ItemsTakeTheirCellsPlacesAndTags) {
     EXPECT_EQ(shelf::kindOfTag(222), 0);
 }
 
+TEST(VegetablesFruitLayout, AnUnknownVariantOpensTheVegetablesAndSaysSo) {
+    CounterSim c(+[] { return Vegetables_Fruit_Layer::scene(7); });
+    EXPECT_EQ(c.sim.dump().layer(), "Vegetables_Fruit_Layer");
+    EXPECT_EQ(c.sim.logs(),
+              (std::vector<std::string>{"Vegetables_Fruit_Layer: no variant 7, opening the vegetables"}));
+    EXPECT_TRUE(c.childrenWhere([](const NodeView& n) { return n.frame() == "s92BG.png"; }).size() == 1);
+}
+
 }  // namespace
 }  // namespace pantrio::test
