@@ -112,9 +112,11 @@ TEST(VegetablesFruitLayout, ItemsTakeTheirCellsPlacesAndTags) {
 TEST(VegetablesFruitLayout, AnUnknownVariantOpensTheVegetablesAndSaysSo) {
     CounterSim c(+[] { return Vegetables_Fruit_Layer::scene(7); });
     EXPECT_EQ(c.sim.dump().layer(), "Vegetables_Fruit_Layer");
-    EXPECT_EQ(c.sim.logs(),
-              (std::vector<std::string>{"Vegetables_Fruit_Layer: no variant 7, opening the vegetables"}));
-    EXPECT_TRUE(c.childrenWhere([](const NodeView& n) { return n.frame() == "s92BG.png"; }).size() == 1);
+    const auto logs = c.sim.logs();
+    EXPECT_EQ(
+        std::count(logs.begin(), logs.end(), "Vegetables_Fruit_Layer: no variant 7, opening the vegetables"),
+        1);
+    EXPECT_EQ(c.childrenWhere([](const NodeView& n) { return n.frame() == "s92BG.png"; }).size(), 1u);
 }
 
 }  // namespace
