@@ -99,9 +99,9 @@ const std::set<std::string> kPictureKeys = {
     "guide_stretch", "hoop",     "badge", "label_size", "labels", "colors",      "comment"};
 const std::set<std::string> kKinds = {"shape", "background", "overlay", "digits"};
 const std::set<std::string> kShapes = {"box", "round", "star", "burst", "ring", "cross", "net"};
-const std::set<std::string> kSymbolKeys = {"name", "sequence", "comment", "symbol", "flip",  "tint",
-                                           "at",   "size",     "on",      "label",  "glyphs"};
-const std::set<std::string> kGlyphKeys = {"symbol", "flip", "tint", "at", "size", "comment"};
+const std::set<std::string> kSymbolKeys = {"name", "sequence", "comment", "symbol", "flip",   "tint",
+                                           "at",   "size",     "on",      "label",  "glyphs", "turn"};
+const std::set<std::string> kGlyphKeys = {"symbol", "flip", "turn", "tint", "at", "size", "comment"};
 const std::set<std::string> kGlyphLabels = {"none", "small", "keep"};
 const std::set<std::string> kWaves = {"sine", "square", "triangle", "sawtooth", "pluck"};
 
@@ -684,10 +684,14 @@ bool Loader::readGlyph(const Entry& e, Glyph& g) {
             g.flip = flip->GetBool();
         }
     }
+    g.turn = static_cast<int>(getNumber(e, "turn", 0));
+    if (g.turn != 0 && g.turn != 90 && g.turn != 180 && g.turn != 270) {
+        error("\"turn\" must be 0, 90, 180 or 270");
+    }
     g.tint = getString(e, "tint", "");
     Rgba unused;
-    if (!g.tint.empty() && g.tint != "bad" && !parseHexColor(g.tint, unused)) {
-        error("\"tint\" must be \"bad\" or \"#rrggbb\"");
+    if (!g.tint.empty() && g.tint != "bad" && g.tint != "color" && !parseHexColor(g.tint, unused)) {
+        error("\"tint\" must be \"bad\", \"color\" (the picture's own) or \"#rrggbb\"");
     }
     if (const Json* at = e.get("at"); at != nullptr) {
         if (!at->IsArray() || at->Size() != 2 || !(*at)[0].IsNumber() || !(*at)[1].IsNumber()) {
@@ -735,7 +739,7 @@ void Loader::readSymbol(const Json& row) {
         ok = readGlyph(e, main) && ok;
         r.glyphs.push_back(main);
     } else {
-        for (const char* key : {"flip", "tint", "at", "size"}) {
+        for (const char* key : {"flip", "turn", "tint", "at", "size"}) {
             if (row.HasMember(key)) {
                 error(std::string("\"") + key + "\" belongs to a \"symbol\"");
                 ok = false;
@@ -807,6 +811,14 @@ void Loader::applySymbols() {
                 continue;
             }
             p.glyphs = row->glyphs;
+            for (Glyph& g : p.glyphs) {
+                if (g.tint == "color") {
+                    // Frames of one sequence differ by colour (the three ribbons): so do their glyphs.
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", p.color.r, p.color.g, p.color.b);
+                    g.tint = hex;
+                }
+            }
             p.onShape = row->onShape;
             p.glyphLabel = row->label;
         }

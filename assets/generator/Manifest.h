@@ -37,7 +37,9 @@ struct Glyph {
     double x = 0.5, y = 0.5;  // centre, in fractions of the picture, origin at the bottom left
     double size = 1.0;        // share of the picture's width and height it may fill
     bool flip = false;        // mirrored left to right
+    int turn = 0;             // degrees counter-clockwise, in quarter turns (a lobster facing left)
     std::string tint;         // "" (as drawn), "bad" (darker, brownish, with a mark) or "#rrggbb"
+                              // (the table may say "color": the picture's own colour)
 };
 
 struct PictureEntry {

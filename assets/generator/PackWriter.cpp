@@ -49,7 +49,8 @@ void addPicture(Hasher& h, const PictureEntry& p) {
             g.hasColor ? (g.color.r << 24 | g.color.g << 16 | g.color.b << 8 | g.color.a) : -1));
     }
     for (const auto& g : p.glyphs) {
-        h.add(g.codePoints).add(g.x).add(g.y).add(g.size).add(static_cast<long long>(g.flip)).add(g.tint);
+        h.add(g.codePoints).add(g.x).add(g.y).add(g.size).add(static_cast<long long>(g.flip));
+        h.add(static_cast<long long>(g.turn)).add(g.tint);
     }
     h.add(static_cast<long long>(p.onShape)).add(p.glyphLabel);
 }

@@ -173,10 +173,11 @@ void drawShape(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     }
 }
 
-// The box of a glyph inside an area: its centre at a fraction of the area (origin bottom left),
-// its size a share of the area's sides, kept inside the area.
-Box glyphBox(const Box& area, const Glyph& g) {
-    const double w = area.w * g.size, h = area.h * g.size;
+// The box of a glyph inside an area: as large as its proportions allow within a share of the
+// area's sides, centred at a fraction of the area (origin bottom left), kept inside the area.
+Box glyphBox(const Box& area, const Glyph& g, const SDL_Surface* picture) {
+    const double fit = std::min(area.w * g.size / picture->w, area.h * g.size / picture->h);
+    const double w = picture->w * fit, h = picture->h * fit;
     const double cx = std::clamp(area.x + g.x * area.w, area.x + w / 2, area.x + area.w - w / 2);
     const double cy = std::clamp(area.y + (1 - g.y) * area.h, area.y + h / 2, area.y + area.h - h / 2);
     return Box{cx - w / 2, cy - h / 2, w, h};
@@ -185,8 +186,18 @@ Box glyphBox(const Box& area, const Glyph& g) {
 // Draws the glyphs in their order; gives where the first one landed (the label keeps clear of it).
 std::optional<Box> drawGlyphs(Canvas& c, SymbolFont& symbols, const PictureEntry& p, const Box& area) {
     std::optional<Box> first;
-    for (const Glyph& g : p.glyphs) {
-        const Box b = glyphBox(area, g);
+    for (std::size_t i = 0; i < p.glyphs.size(); ++i) {
+        const Glyph& g = p.glyphs[i];
+        const SDL_Surface* picture = symbols.glyph(g);
+        if (picture == nullptr) {
+            continue;
+        }
+        Box b = glyphBox(area, g, picture);
+        if (p.frameNumber > 0 && i > 0) {
+            // The lion's hand, cart or bubble sways from frame to frame, more than the bob.
+            const int phase = p.frameIndex % 4;
+            b.x += (phase == 3 ? 1 : phase) * 0.03 * area.w - 0.03 * area.w;
+        }
         const std::optional<PixelBox> drawn = drawGlyph(c, symbols, g, b.x, b.y, b.w, b.h);
         if (!first && drawn) {
             first = Box{static_cast<double>(drawn->x), static_cast<double>(drawn->y),

@@ -67,6 +67,34 @@ Rgba hexColor(const std::string& text) {
     return Rgba{byte(1), byte(3), byte(5), 255};
 }
 
+// The surface turned counter-clockwise by `quarters` quarter turns (1 to 3).
+SDL_Surface* quarterTurns(const SDL_Surface* s, int quarters) {
+    const bool sideways = quarters % 2 == 1;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sideways ? s->h : s->w, sideways ? s->w : s->h, 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            int tx = x, ty = y;
+            if (quarters == 1) {
+                tx = y;
+                ty = s->w - 1 - x;
+            } else if (quarters == 2) {
+                tx = s->w - 1 - x;
+                ty = s->h - 1 - y;
+            } else {
+                tx = s->h - 1 - y;
+                ty = x;
+            }
+            std::copy_n(row + x * 4, 4, static_cast<std::uint8_t*>(out->pixels) + ty * out->pitch + tx * 4);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 SymbolFont::SymbolFont(std::string path) : path_(std::move(path)) {}
@@ -90,13 +118,23 @@ bool SymbolFont::open() {
     return font_ != nullptr;
 }
 
-const SDL_Surface* SymbolFont::glyph(const std::string& utf8) {
-    if (const auto it = glyphs_.find(utf8); it != glyphs_.end()) {
+const SDL_Surface* SymbolFont::glyph(const Glyph& glyph) {
+    const auto key = std::pair{glyph.text, glyph.turn};
+    if (const auto it = glyphs_.find(key); it != glyphs_.end()) {
         return it->second;
+    }
+    if (glyph.turn != 0) {
+        Glyph upright = glyph;
+        upright.turn = 0;
+        const SDL_Surface* source = this->glyph(upright);
+        SDL_Surface* turned = source != nullptr ? quarterTurns(source, glyph.turn / 90) : nullptr;
+        glyphs_[key] = turned;
+        return turned;
     }
     SDL_Surface* trimmed = nullptr;
     if (open()) {
-        if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* drawn =
+                TTF_RenderUTF8_Blended(font_, glyph.text.c_str(), SDL_Color{255, 255, 255, 255})) {
             if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0)) {
                 const SDL_Rect area = drawnArea(rgba);
                 if (area.w > 0) {
@@ -112,13 +150,13 @@ const SDL_Surface* SymbolFont::glyph(const std::string& utf8) {
             SDL_FreeSurface(drawn);
         }
     }
-    glyphs_[utf8] = trimmed;
+    glyphs_[key] = trimmed;
     return trimmed;
 }
 
 std::optional<PixelBox> drawGlyph(Canvas& canvas, SymbolFont& font, const Glyph& glyph, double x, double y,
                                   double w, double h) {
-    const SDL_Surface* source = font.glyph(glyph.text);
+    const SDL_Surface* source = font.glyph(glyph);
     if (source == nullptr || w < 1 || h < 1) {
         return std::nullopt;
     }

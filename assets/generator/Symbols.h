@@ -24,14 +24,15 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
     // Opens the font on first use; false (with SDL_ttf's reason in TTF_GetError) when it cannot.
     bool open();
-    // The trimmed RGBA32 picture of a glyph run, or null when the font cannot draw it.
-    const SDL_Surface* glyph(const std::string& utf8);
+    // The trimmed RGBA32 picture of a glyph's run, turned as the glyph says, or null when the font
+    // cannot draw it.
+    const SDL_Surface* glyph(const Glyph& glyph);
 
 private:
     std::string path_;
     TTF_Font* font_ = nullptr;
     bool tried_ = false;
-    std::map<std::string, SDL_Surface*> glyphs_;
+    std::map<std::pair<std::string, int>, SDL_Surface*> glyphs_;
 };
 
 struct PixelBox {
@@ -39,8 +40,8 @@ struct PixelBox {
 };
 
 // Draws a glyph as large as it fits in the box (pixels, top-left origin), centred and keeping its
-// proportions, with its flip and tint. Gives the pixels it covers, or nothing when the font cannot
-// draw it.
+// proportions, with its turn, flip and tint. Gives the pixels it covers, or nothing when the font
+// cannot draw it.
 std::optional<PixelBox> drawGlyph(Canvas& canvas, SymbolFont& font, const Glyph& glyph, double x, double y,
                                   double w, double h);
 
