@@ -116,8 +116,29 @@ void Canvas::fillShape(double x0, double y0, double x1, double y1, Rgba color,
     const int ix1 = std::min(width_, static_cast<int>(std::ceil(x1)));
     const int iy1 = std::min(height_, static_cast<int>(std::ceil(y1)));
     constexpr int kSamples = 3;
+    // Most pixels of a shape lie wholly inside or outside it: when the four corners and the centre
+    // agree, that answer stands, and only the pixels along the edge take the 3 x 3 samples. Corners
+    // are shared by neighbours, so a row of them is worked out once.
+    const auto span = static_cast<std::size_t>(std::max(0, ix1 - ix0) + 1);
+    std::vector<char> upper(span), lower(span);
+    for (int x = ix0; x <= ix1 && ix1 > ix0; ++x) {
+        upper[static_cast<std::size_t>(x - ix0)] = inside(x, iy0) ? 1 : 0;
+    }
     for (int y = iy0; y < iy1; ++y) {
+        for (int x = ix0; x <= ix1 && ix1 > ix0; ++x) {
+            lower[static_cast<std::size_t>(x - ix0)] = inside(x, y + 1) ? 1 : 0;
+        }
         for (int x = ix0; x < ix1; ++x) {
+            const auto i = static_cast<std::size_t>(x - ix0);
+            const int corners = upper[i] + upper[i + 1] + lower[i] + lower[i + 1];
+            const bool centre = inside(x + 0.5, y + 0.5);
+            if (corners == 4 && centre) {
+                blend(x, y, color, 1.0);
+                continue;
+            }
+            if (corners == 0 && !centre) {
+                continue;
+            }
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
@@ -126,6 +147,7 @@ void Canvas::fillShape(double x0, double y0, double x1, double y1, Rgba color,
             }
             blend(x, y, color, static_cast<double>(hits) / (kSamples * kSamples));
         }
+        std::swap(upper, lower);
     }
 }
 
