@@ -231,9 +231,9 @@ void drawSymbol(Canvas& c, Fonts& fonts, SymbolFont& symbols, const PictureEntry
         }
         drawLabels(c, fonts, p, room, 0.92, 0.6);
     } else if (p.glyphLabel == "small") {
-        const double h = std::clamp(p.height * 0.16, 11.0, 26.0);
+        const double h = std::clamp(p.height * 0.12, 11.0, 64.0);
         const Rgba ink = kWhite;
-        c.text(fonts, p.label, body.cx(), body.y + body.h - h / 2, body.w, h, ink, outlineFor(ink));
+        c.text(fonts, p.label, body.cx(), body.y + body.h - h * 0.8, body.w * 0.9, h, ink, outlineFor(ink));
     }
     if (p.frameNumber > 0) {
         drawBadge(c, fonts, p);
