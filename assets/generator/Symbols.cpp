@@ -51,13 +51,25 @@ Rgba spoilt(Rgba c, int x, int y, int w, int h) {
     return out;
 }
 
-// A colour laid over the glyph's light and shade ("#c62828" makes a custard a red jelly).
-Rgba colored(Rgba c, Rgba to) {
-    const double level = 0.35 + 0.9 * luminance(c);
+// A colour laid over the glyph's light and shade: a pixel as light as the glyph's average takes the
+// colour itself, lighter and darker ones follow ("#c62828" makes a custard a red jelly).
+Rgba colored(Rgba c, Rgba to, double averageLight) {
+    const double level = std::clamp(1.0 + 1.5 * (luminance(c) - averageLight), 0.3, 1.5);
     auto scale = [&](std::uint8_t v) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(v * level, 0.0, 255.0)));
     };
     return Rgba{scale(to.r), scale(to.g), scale(to.b), c.a};
+}
+
+// The average light of a picture's pixels, weighted by their alpha.
+double averageLight(Canvas& c) {
+    double sum = 0, weight = 0;
+    c.recolor([&](Rgba p, int, int) {
+        sum += luminance(p) * p.a;
+        weight += p.a;
+        return p;
+    });
+    return weight > 0 ? sum / weight : 0.5;
 }
 
 Rgba hexColor(const std::string& text) {
@@ -175,7 +187,8 @@ std::optional<PixelBox> drawGlyph(Canvas& canvas, SymbolFont& font, const Glyph&
         scaled.recolor([&](Rgba c, int px, int py) { return spoilt(c, px, py, box.w, box.h); });
     } else if (!glyph.tint.empty()) {
         const Rgba to = hexColor(glyph.tint);
-        scaled.recolor([&](Rgba c, int, int) { return colored(c, to); });
+        const double average = averageLight(scaled);
+        scaled.recolor([&](Rgba c, int, int) { return colored(c, to, average); });
     }
     canvas.drawOver(scaled, box.x, box.y);
     return box;
