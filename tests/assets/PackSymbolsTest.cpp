@@ -137,8 +137,8 @@ const Palette& paletteOf(const std::string& utf8) {
 // Share of the pixels at least half opaque whose colour is in the palette.
 double shareInPalette(const Pixels& p, const Palette& palette) {
     int solid = 0, known = 0;
-    for (int y = 0; y < p.h; ++y) {
-        for (int x = 0; x < p.w; ++x) {
+    for (int y = 0; y < p.h; y += 2) {
+        for (int x = 0; x < p.w; x += 2) {
             const std::uint8_t* c = p.at(x, y);
             if (c[3] >= 128) {
                 ++solid;
@@ -153,10 +153,12 @@ double shareInPalette(const Pixels& p, const Palette& palette) {
 
 // Share of the pixels where two pictures of one size differ plainly.
 double shareDiffering(const Pixels& a, const assetgen::Canvas& b) {
-    int differ = 0;
+    // Every other pixel each way is plenty for a share, and keeps the sanitizer build quick.
+    int differ = 0, seen = 0;
     const auto* pixels = static_cast<const std::uint8_t*>(b.surface()->pixels);
-    for (int y = 0; y < a.h; ++y) {
-        for (int x = 0; x < a.w; ++x) {
+    for (int y = 0; y < a.h; y += 2) {
+        for (int x = 0; x < a.w; x += 2) {
+            ++seen;
             const std::uint8_t* p = a.at(x, y);
             const std::uint8_t* q = pixels + y * b.surface()->pitch + x * 4;
             int most = 0;
@@ -166,7 +168,7 @@ double shareDiffering(const Pixels& a, const assetgen::Canvas& b) {
             differ += most > 64 ? 1 : 0;
         }
     }
-    return static_cast<double>(differ) / (a.w * a.h);
+    return static_cast<double>(differ) / std::max(1, seen);
 }
 
 bool isSymbol(const Drawn& d) {
@@ -181,6 +183,7 @@ bool tinted(const PictureEntry& e) {
 TEST(Symbols, MarkedPicturesAreDrawnFromTheColourFontAndNotAsLabelledShapes) {
     assetgen::Fonts fonts(PANTRIO_ASSET_FONT);
     assetgen::SymbolFont none("/nonexistent/colour-font.ttf");
+    std::map<std::string, std::unique_ptr<assetgen::Canvas>> shapes;
     int checked = 0;
     for (const Drawn& d : everyPicture()) {
         if (!isSymbol(d)) {
@@ -196,7 +199,15 @@ TEST(Symbols, MarkedPicturesAreDrawnFromTheColourFontAndNotAsLabelledShapes) {
         plain.label.clear();
         plain.sublabel.clear();
         plain.frameNumber = 0;
-        const auto fallback = assetgen::renderPicture(plain, fonts, none);
+        // Frames of one look share that shape: draw it once.
+        const std::string look = plain.shape + " " + plain.facing + " " + std::to_string(plain.width) + "x" +
+                                 std::to_string(plain.height) + " " + std::to_string(plain.color.r) + "," +
+                                 std::to_string(plain.color.g) + "," + std::to_string(plain.color.b) + "," +
+                                 std::to_string(plain.color.a);
+        auto& fallback = shapes[look];
+        if (!fallback) {
+            fallback = assetgen::renderPicture(plain, fonts, none);
+        }
         ASSERT_NE(fallback, nullptr);
         EXPECT_GT(shareDiffering(*d.pixels, *fallback), d.entry->onShape ? 0.01 : 0.1);
         if (!d.entry->onShape && !tinted(*d.entry) && d.entry->glyphLabel == "none") {
