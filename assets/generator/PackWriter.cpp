@@ -113,6 +113,7 @@ public:
     PackReport run();
 
 private:
+    void checkGlyphs();
     void planSounds(std::vector<Job>& jobs);
     void writePictures();
     void writeAtlases();
@@ -153,6 +154,24 @@ void Writer::made(const std::string& path, const std::string& key) {
 void Writer::fail(const std::string& what) {
     std::lock_guard lock(mutex_);
     report_.errors.push_back(what);
+}
+
+// A code point the font has no picture for would come out as an empty box: refuse it by name.
+void Writer::checkGlyphs() {
+    auto check = [&](const PictureEntry& p) {
+        for (const Glyph& g : p.glyphs) {
+            if (const std::optional<std::string> missing = symbols_.lacks(g)) {
+                report_.errors.push_back(p.name + ": the colour font has no glyph for " + *missing);
+                return;
+            }
+        }
+    };
+    for (const auto& atlas : manifest_.atlases) {
+        std::for_each(atlas.frames.begin(), atlas.frames.end(), check);
+    }
+    for (const auto& file : manifest_.pictures) {
+        check(file.picture);
+    }
 }
 
 void Writer::planSounds(std::vector<Job>& jobs) {
@@ -336,6 +355,10 @@ PackReport Writer::run() {
     if (usesSymbols(manifest_) && !symbols_.open()) {
         report_.errors.push_back("colour font " + options_.symbolFontPath + " cannot be opened: " +
                                  TTF_GetError() + " (Debian package fonts-noto-color-emoji)");
+        return report_;
+    }
+    checkGlyphs();
+    if (!report_.errors.empty()) {
         return report_;
     }
     std::error_code ec;

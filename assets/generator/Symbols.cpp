@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 namespace assetgen {
 
@@ -128,6 +130,21 @@ bool SymbolFont::open() {
         }
     }
     return font_ != nullptr;
+}
+
+std::optional<std::string> SymbolFont::lacks(const Glyph& glyph) {
+    std::stringstream words(glyph.codePoints);
+    std::string word;
+    while (words >> word) {
+        const auto cp = static_cast<Uint32>(std::stoul(word, nullptr, 16));
+        const bool selector = cp >= 0xFE00 && cp <= 0xFE0F;
+        if (!selector && (!open() || TTF_GlyphIsProvided32(font_, cp) == 0)) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+            return std::string(name);
+        }
+    }
+    return std::nullopt;
 }
 
 const SDL_Surface* SymbolFont::glyph(const Glyph& glyph) {

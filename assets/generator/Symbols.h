@@ -24,6 +24,9 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
     // Opens the font on first use; false (with SDL_ttf's reason in TTF_GetError) when it cannot.
     bool open();
+    // The first code point of the glyph that the font has no picture for ("U+1F6D8"), or nothing.
+    // Variation selectors are left out: they only choose the colour form.
+    std::optional<std::string> lacks(const Glyph& glyph);
     // The trimmed RGBA32 picture of a glyph's run, turned as the glyph says, or null when the font
     // cannot draw it.
     const SDL_Surface* glyph(const Glyph& glyph);
