@@ -196,7 +196,8 @@ std::optional<Box> drawGlyphs(Canvas& c, SymbolFont& symbols, const PictureEntry
         if (p.frameNumber > 0 && i > 0) {
             // The lion's hand, cart or bubble sways from frame to frame, more than the bob.
             const int phase = p.frameIndex % 4;
-            b.x += (phase == 3 ? 1 : phase) * 0.03 * area.w - 0.03 * area.w;
+            b.x = std::clamp(b.x + ((phase == 3 ? 1 : phase) - 1) * 0.03 * area.w, area.x,
+                             area.x + area.w - b.w);
         }
         const std::optional<PixelBox> drawn = drawGlyph(c, symbols, g, b.x, b.y, b.w, b.h);
         if (!first && drawn) {
