@@ -99,11 +99,10 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     return std::move(data).str();
 }
 
-bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) {
-    const std::string target = resolveWritable(fullPath);
+bool writeFileReplacing(const std::string& path, const std::string& data) {
     // The new file sits beside the target so that the rename stays on one file system, and it is
     // synced before the rename so that the name never points at data still in flight.
-    const std::string temp = target + kNewFileSuffix;
+    const std::string temp = path + FileUtils::kNewFileSuffix;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
@@ -120,13 +119,19 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int why = errno != 0 ? errno : EIO;
         ::unlink(temp.c_str());
+        errno = why;
         return false;
     }
-    const fs::path folder = fs::path(target).parent_path();
+    const fs::path folder = fs::path(path).parent_path();
     return syncFolder(folder.empty() ? "." : folder.string());
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) {
+    return writeFileReplacing(resolveWritable(fullPath), data);
 }
 
 bool FileUtils::createFolder(const std::string& path) {

@@ -15,6 +15,11 @@ namespace engine {
 //
 // The folder operations (`createFolder`, `listFolder`, `isFolder`, `removeFile`) take an absolute
 // path, or a path relative to the writable folder.
+// Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
+// renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`
+// before, and errno tells why.
+bool writeFileReplacing(const std::string& path, const std::string& data);
+
 class FileUtils {
 public:
     // A relative writable folder is taken from the working folder at construction.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@ using engine::Size;
 using engine::Sprite;
 using engine::SpriteFrame;
 using namespace render_test;
+namespace fs = std::filesystem;
 
 // A scroll view's essence: a node that shows its subtree only inside its own rectangle.
 class ClipNode : public Node, public engine::ClipsChildren {
@@ -413,6 +419,47 @@ TEST(Screenshot, SavesAnOpaquePictureOfTheFrame) {
     SDL_FreeSurface(loaded);
 
     EXPECT_FALSE(f.renderer().savePng((f.dir() / "no" / "such" / "folder.png").string()));
+}
+
+// A disk that fills up half way through the picture, as a file size limit makes it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(Screenshot, AFullDiskFailsAndLeavesTheOldPictureWhole) {
+    RenderFixture f;
+    f.scene().addChild(placed(Sprite::create("quadrants.png"), {50, 50}, 5));
+    f.frame();
+    const fs::path file = f.dir() / "shot.png";
+    ASSERT_TRUE(f.renderer().savePng(file.string()));
+    const auto whole = fs::file_size(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "the old picture";
+    {
+        FileSizeLimit full(whole / 2);
+        EXPECT_FALSE(f.renderer().savePng(file.string()));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the old picture");
+    EXPECT_FALSE(fs::exists(file.string() + ".new"));
 }
 
 }  // namespace
