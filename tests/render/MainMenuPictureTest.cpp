@@ -137,10 +137,40 @@ TEST_F(MainMenuPicture, ScreenshotsAtCommonScreenSizesShowTheWholeMenu) {
     }
 }
 
-// The same frame through SDL's OpenGL renderer, read back from an off-screen window.
+// The same frame through SDL's OpenGL renderer, read back from an off-screen window. The windows
+// stay open until the process ends: closing the last one unloads Mesa's driver, whose own blocks
+// the leak checker would then count as lost.
 class OpenGlWindow {
 public:
-    OpenGlWindow(int w, int h) {
+    static OpenGlWindow& of(int w, int h) {
+        static auto* windows = new std::vector<OpenGlWindow*>();
+        for (OpenGlWindow* window : *windows) {
+            if (window->w_ == w && window->h_ == h) {
+                return *window;
+            }
+        }
+        return *windows->emplace_back(new OpenGlWindow(w, h));
+    }
+
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+
+    Picture draw(engine::Engine& engine) {
+        Picture picture;
+        {
+            engine::SdlSceneRenderer scene(renderer_, &engine.textures());
+            scene.draw(engine.director(), {static_cast<float>(w_), static_cast<float>(h_)});
+        }
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) ==
+            0) {
+            picture = pictureOf(shot);
+        }
+        SDL_FreeSurface(shot);
+        return picture;
+    }
+
+private:
+    OpenGlWindow(int w, int h) : w_(w), h_(h) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return;
@@ -151,36 +181,8 @@ public:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         }
     }
-    ~OpenGlWindow() {
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    OpenGlWindow(const OpenGlWindow&) = delete;
-    OpenGlWindow& operator=(const OpenGlWindow&) = delete;
 
-    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
-
-    Picture draw(engine::Engine& engine, int w, int h) {
-        Picture picture;
-        {
-            engine::SdlSceneRenderer scene(renderer_, &engine.textures());
-            scene.draw(engine.director(), {static_cast<float>(w), static_cast<float>(h)});
-        }
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) ==
-            0) {
-            picture = pictureOf(shot);
-        }
-        SDL_FreeSurface(shot);
-        return picture;
-    }
-
-private:
+    int w_, h_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
 };
@@ -189,7 +191,7 @@ TEST_F(MainMenuPicture, SoftwareAndOpenGlRenderersAgree) {
     constexpr struct { int w, h; } kSizes[] = {{1280, 768}, {1024, 768}, {960, 540}};
     for (const auto& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        OpenGlWindow window(size.w, size.h);
+        OpenGlWindow& window = OpenGlWindow::of(size.w, size.h);
         if (window.renderer() == nullptr) {
             GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
         }
@@ -199,7 +201,7 @@ TEST_F(MainMenuPicture, SoftwareAndOpenGlRenderersAgree) {
         Sim sim(surfaceOf(size.w, size.h));
         ASSERT_TRUE(sim.booted());
         sim.advance(1.5);
-        const Picture opengl = window.draw(sim.engine(), size.w, size.h);
+        const Picture opengl = window.draw(sim.engine());
         ASSERT_EQ(opengl.w, size.w);
         ASSERT_EQ(opengl.h, size.h);
 
