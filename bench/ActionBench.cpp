@@ -58,6 +58,31 @@ void actionManager(benchmark::State& state) {
     engine->actions().removeAllActions();
 }
 
+// The same actions stepped straight from a plain list, without the manager: what the actions
+// themselves cost.
+void actionsAlone(benchmark::State& state) {
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    std::vector<engine::Ptr<engine::Action>> actions;
+    for (auto& node : nodes) {
+        engine::Action* move = engine::RepeatForever::create(engine::MoveBy::create(kMoveSeconds, kMoveBy));
+        engine::Action* turn = engine::RepeatForever::create(engine::RotateBy::create(kTurnSeconds, kTurnBy));
+        for (engine::Action* action : {move, turn}) {
+            actions.emplace_back(action);
+            action->startWithTarget(node.get());
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& action : actions) {
+            action->step(kFrame);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (const auto& action : actions) {
+        action->stop();
+    }
+}
+
 // The same moves and turns, written out: each sprite's two clocks, their wrap at the end of a
 // round, and the node's position and rotation set from them.
 void handWrittenLoop(benchmark::State& state) {
@@ -98,6 +123,7 @@ void handWrittenLoop(benchmark::State& state) {
 }
 
 BENCHMARK(actionManager)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(actionsAlone)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(handWrittenLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
