@@ -43,15 +43,15 @@ constexpr float kSentenceStay = 2.0f;
 constexpr float kWordStay = 4.0f;
 
 // The lion's frame sequences: base name, frames, seconds a frame (each then shows the rest frame).
-struct Sequence {
+struct LionFrames {
     const char* base;
     int count;
     float delay;
 };
-constexpr Sequence kWaitFrames{"s92LionWait", 10, 0.1f};
-constexpr Sequence kHappyFrames{"s92LionYes", 10, 0.1f};
-constexpr Sequence kAngryFrames{"s92LionNo", 13, 0.1f};
-constexpr Sequence kSpeakFrames{"s92LionSay", 15, 0.15f};
+constexpr LionFrames kWaitFrames{"s92LionWait", 10, 0.1f};
+constexpr LionFrames kHappyFrames{"s92LionYes", 10, 0.1f};
+constexpr LionFrames kAngryFrames{"s92LionNo", 13, 0.1f};
+constexpr LionFrames kSpeakFrames{"s92LionSay", 15, 0.15f};
 
 constexpr const char* kHappySounds[3] = {"publionhappy1.mp3", "publionhappy2.mp3", "publionhappy3.mp3"};
 constexpr const char* kAngrySounds[3] = {"publionsad.mp3", "publionsad1.mp3", "publionsad2.mp3"};
