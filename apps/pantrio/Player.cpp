@@ -6,10 +6,10 @@
 
 #include "apps/pantrio-sim/HostLine.h"
 #include "apps/pantrio/HostAnswers.h"
+#include "engine/core/ExactFit.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/ExactFit.h"
 #include "engine/render/window/WindowRenderer.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
