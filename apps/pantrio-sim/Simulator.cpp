@@ -193,7 +193,7 @@ void Simulator::loseContext() {
 }
 
 void Simulator::dump() {
-    engine::traceDump(*engine_);
+    engine::traceDump(engine_->trace(), engine_->director().runningScene());
 }
 
 bool Simulator::screenshot(const std::string& file, std::string& error) {

@@ -354,7 +354,8 @@ void Player::queueScriptLine(const PlayerLine& line) {
             steps_.push_back([this, file = c.text] { window_.requestScreenshot(file); });
             break;
         case Kind::Dump:
-            steps_.push_back([this] { engine::traceDump(engine_); });
+            steps_.push_back(
+                [this] { engine::traceDump(engine_.trace(), engine_.director().runningScene()); });
             break;
         case Kind::App:
             if (c.app == App::Background) {

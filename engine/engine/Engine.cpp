@@ -21,6 +21,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/SceneContext.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/trace/Trace.h"
@@ -43,7 +44,7 @@ Engine& live() {
 // Declared in construction order; each part only uses those above it.
 struct Engine::Parts {
     Trace trace;
-    Log log{trace};
+    Log log{trace.logSink()};
     NotificationCenter notifications;
     Random random;
     Clock clock;
@@ -59,6 +60,10 @@ struct Engine::Parts {
     KeyValueStore store{files, trace, log};
     HostBridge host;
     HttpClient http;
+    // What the scene graph takes from this engine (installed while the engine lives).
+    SceneContext scene{scheduler, actions, touches,
+                       textures,  frames,  files,
+                       trace,     log,     [this] { return director.designSize(); }};
 
     Parts(EngineConfig& config, Clock::Source clockSource)
         : random(config.seed),
@@ -91,6 +96,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     parts_->director.setActionStepper([this](float dt) { parts_->actions.update(dt); });
     parts_->director.setFrameStart([this] { parts_->actions.beginFrame(); });
     parts_->director.setHttpDelivery([this] { parts_->http.deliver(); });
+    SceneContext::install(&parts_->scene);
 }
 
 Engine::~Engine() {
@@ -106,6 +112,7 @@ Engine::~Engine() {
         task();
     }
     parts_->pool.drain();
+    SceneContext::install(nullptr);
     currentEngine = nullptr;
     parts_.reset();
 }

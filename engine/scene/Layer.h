@@ -17,7 +17,7 @@ namespace engine {
 //       engine::Engine::current()->touches().addTargetedHandler(this, TouchDispatcher::kFirstPriority,
 //                                                              false);
 //   }
-class Layer : public Node, public TouchHandler {
+class Layer : public Node, public TouchHandler, public BackKeyHandler {
 public:
     static Layer* create();
     ~Layer() override;
@@ -36,7 +36,7 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
-    virtual void onBackKey();
+    void onBackKey() override;
 
     void onEnter() override;
     void onExit() override;

@@ -4,23 +4,22 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
+#include "engine/scene/NodeActions.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 
 namespace {
 
 // Subsystems of the live engine; null once it is gone (objects released after the engine's end).
-ActionManager* actionManager() {
-    Engine* e = Engine::current();
-    return e != nullptr ? &e->actions() : nullptr;
+NodeActions* actionManager() {
+    SceneContext* c = SceneContext::current();
+    return c != nullptr ? &c->actions : nullptr;
 }
 
 Scheduler* timers() {
-    Engine* e = Engine::current();
-    return e != nullptr ? &e->scheduler() : nullptr;
+    SceneContext* c = SceneContext::current();
+    return c != nullptr ? &c->scheduler : nullptr;
 }
 
 std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
@@ -35,7 +34,7 @@ Node::~Node() {
     for (auto& child : children_) {
         child->parent_ = nullptr;
     }
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->removeAllActionsFromTarget(this);
     }
     if (Scheduler* s = timers()) {
@@ -263,14 +262,14 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     assert(action != nullptr && "runAction of null");
-    if (ActionManager* actions = actionManager(); actions != nullptr && action != nullptr) {
+    if (NodeActions* actions = actionManager(); actions != nullptr && action != nullptr) {
         actions->addAction(action, this, !running_);
     }
     return action;
 }
 
 void Node::stopAllActions() {
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         const bool paused = actions->isTargetPaused(this);
         actions->removeAllActionsFromTarget(this);
         if (paused) {
@@ -280,24 +279,24 @@ void Node::stopAllActions() {
 }
 
 void Node::stopAction(Action* action) {
-    if (ActionManager* actions = actionManager(); actions != nullptr && action != nullptr) {
+    if (NodeActions* actions = actionManager(); actions != nullptr && action != nullptr) {
         actions->removeAction(action);
     }
 }
 
 void Node::stopActionByTag(int tag) {
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->removeActionByTag(tag, this);
     }
 }
 
 Action* Node::actionByTag(int tag) const {
-    ActionManager* actions = actionManager();
+    NodeActions* actions = actionManager();
     return actions != nullptr ? actions->actionByTag(tag, this) : nullptr;
 }
 
 std::size_t Node::runningActionCount() const {
-    ActionManager* actions = actionManager();
+    NodeActions* actions = actionManager();
     return actions != nullptr ? actions->runningActionCount(this) : 0;
 }
 
@@ -353,7 +352,7 @@ void Node::pauseSchedulerAndActions() {
     if (Scheduler* s = timers()) {
         s->pauseTarget(this);
     }
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->pauseTarget(this);
     }
 }
@@ -362,7 +361,7 @@ void Node::resumeSchedulerAndActions() {
     if (Scheduler* s = timers()) {
         s->resumeTarget(this);
     }
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->resumeTarget(this);
     }
 }
@@ -370,8 +369,8 @@ void Node::resumeSchedulerAndActions() {
 void Node::coverDesignArea() {
     setAnchorPoint({0.5f, 0.5f});
     setIgnoreAnchorPointForPosition(true);
-    if (Engine* e = Engine::current()) {
-        setContentSize(e->director().designSize());
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->designSize) {
+        setContentSize(c->designSize());
     }
 }
 

@@ -84,7 +84,7 @@ protected:
     TempFolder assets;
     engine::FileUtils files{assets.path(), assets.path()};
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
     engine::TextureCache textures{files, trace};
     engine::SpriteFrameCache frames{files, textures, log};
 };
