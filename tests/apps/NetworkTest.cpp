@@ -10,9 +10,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
-#include "engine/jni/DesktopHost.h"
 #include "engine/jni/HostBridge.h"
 #include "engine/net/HttpClient.h"
+#include "game/host/HostMethods.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
@@ -54,7 +54,7 @@ TEST(NetworkTest, OnLineRequestsReachTheNetworkAndOffLineOnesFailAtOnce) {
         Sim sim(options);
         ASSERT_TRUE(sim.booted());
         const auto check =
-            sim.engine().host().callStaticBool(engine::DesktopHost::kGameActivity, "isNetWorkOk", "()Z");
+            sim.engine().host().callStaticBool(pantrio::kGameActivityClass, "isNetWorkOk", "()Z");
         EXPECT_EQ(check, std::optional<bool>(online));
 
         const int hitsBefore = server.hits();
