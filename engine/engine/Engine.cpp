@@ -12,6 +12,7 @@
 #include "engine/core/Notifications.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RenderThread.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/jni/HostBackend.h"
@@ -77,6 +78,7 @@ struct Engine::Parts {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(currentEngine == nullptr && "only one Engine at a time");
     currentEngine = this;
+    RenderThread::claim();
 
     Clock::Source clockSource;
     if (config_.fixedClock) {
@@ -115,6 +117,7 @@ Engine::~Engine() {
     SceneContext::install(nullptr);
     currentEngine = nullptr;
     parts_.reset();
+    RenderThread::giveUp();
 }
 
 Engine* Engine::current() {

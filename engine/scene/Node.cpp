@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/RenderThread.h"
 #include "engine/scene/NodeActions.h"
 #include "engine/scene/SceneContext.h"
 
@@ -61,6 +62,7 @@ void Node::addChild(Node* child, int z) {
 }
 
 void Node::addChild(Node* child, int z, int tag) {
+    RenderThread::check("addChild");
     assert(child != nullptr && "addChild of null");
     assert(child != this && "a node cannot be its own child");
     if (child == nullptr || child == this || child->parent_ != nullptr) {
@@ -86,6 +88,7 @@ void Node::insertChild(Node* child) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    RenderThread::check("removeChild");
     if (child == nullptr || child->parent_ != this) {
         return;
     }
@@ -118,6 +121,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    RenderThread::check("removeAllChildren");
     const auto snapshot = children_;
     for (const auto& child : snapshot) {
         if (child->parent_ == this) {
@@ -142,6 +146,7 @@ Node* Node::childByTag(int tag) const {
 }
 
 void Node::reorderChild(Node* child, int z) {
+    RenderThread::check("reorderChild");
     if (child == nullptr || child->parent_ != this) {
         return;
     }

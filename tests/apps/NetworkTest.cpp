@@ -59,7 +59,10 @@ TEST(NetworkTest, OnLineRequestsReachTheNetworkAndOffLineOnesFailAtOnce) {
 
         const int hitsBefore = server.hits();
         std::optional<engine::HttpResponse> answer;
-        sim.engine().http().get(server.url(), "List", [&](const engine::HttpResponse& r) { answer = r; });
+        sim.engine()
+            .http()
+            .get(server.url(), "List", [&](const engine::HttpResponse& r) { answer = r; })
+            .detach();
         const auto framesBefore = sim.engine().director().frameCount();
         ASSERT_TRUE(sim.run("wait-net 5"));
         ASSERT_TRUE(answer.has_value()) << "online " << online;
