@@ -2,8 +2,8 @@
 
 #include "engine/actions/Animation.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/trace/Trace.h"
 
 namespace pantrio::counter_frames {
