@@ -18,6 +18,12 @@ std::uint32_t seedFromTime() {
     return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
 }
 
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
@@ -37,6 +43,20 @@ std::string defaultWritableDir() {
     return (std::filesystem::temp_directory_path() / "pantrio").string() + "/";
 }
 
+std::string replayHeader(const Options& options, const engine::EngineConfig& config, engine::Size surface) {
+    std::string line = "# pantrio-sim --seed " + std::to_string(config.seed) + " --clock " +
+                       std::to_string(config.clockStart) + " --no-auto-movie-end --surface " +
+                       std::to_string(static_cast<int>(surface.width)) + "x" +
+                       std::to_string(static_cast<int>(surface.height));
+    if (options.network) {
+        line += " --network on";
+    }
+    if (!options.assetsDir.empty()) {
+        line += " --assets " + options.assetsDir;
+    }
+    return line;
+}
+
 bool makeEngineConfig(const Options& options, std::ostream* trace, engine::EngineConfig& config,
                       std::string& error) {
     const std::string writable =
@@ -50,8 +70,8 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
     config.assetsDir = withSlash(options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir);
     config.writableDir = writable;
     config.seed = options.seed.value_or(seedFromTime());
-    config.fixedClock = options.clock.has_value();
-    config.clockStart = options.clock.value_or(0);
+    config.fixedClock = true;
+    config.clockStart = options.clock.value_or(secondsNow());
     config.traceOut = trace;
     config.logToStderr = options.verbose;
     return true;
