@@ -19,6 +19,7 @@
 #include "apps/pantrio/HostAnswers.h"
 #include "apps/pantrio/Options.h"
 #include "apps/pantrio/Player.h"
+#include "apps/pantrio/PlayerScript.h"
 #include "apps/pantrio/SessionRecord.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -339,6 +340,22 @@ TEST(PlayerTools, TheScenePickerReachesEverySceneWithNothingMissing) {
         EXPECT_TRUE(replaced) << "no scene change after picking " << picks[row];
         EXPECT_NE(s.player().record().text().find("\nscene " + picks[row] + "\n"), std::string::npos);
     }
+}
+
+TEST(PlayerScriptInput, KeysAScriptSendsDuringTheTitleCardWaitForTheGame) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.player().setScript(parsePlayerScript("key escape\nwait 1\n").lines);
+    s.ticks(60);
+    const std::string recording = s.player().record().text();
+    const auto movieEnd = recording.find("\nhost movie-end\n");
+    ASSERT_NE(movieEnd, std::string::npos) << recording;
+    EXPECT_NE(recording.find("\nback\n", movieEnd), std::string::npos) << recording;
+    bool asked = false;
+    for (const std::string& line : s.trace()) {
+        asked = asked || line.find(R"("method":"sendMSG_ColoseAPPDialog")") != std::string::npos;
+    }
+    EXPECT_TRUE(asked) << "the main menu never saw the back key";
 }
 
 TEST(PlayerLetterbox, MapsWindowPointsToDesignPointsAndBarsToNothing) {
