@@ -80,6 +80,9 @@ public:
     [[nodiscard]] std::optional<engine::Point> toDesign(engine::Point window) const;
 
 private:
+    // Marks the mouse events a script pushes, so that they are told from the real mouse.
+    static constexpr Uint32 kScriptMouse = 0x50414e54;
+
     enum class InputKind { Down, Move, Up, Cancel, Back };
     struct GameInput {
         InputKind kind;
@@ -180,5 +183,8 @@ private:
 
 // The keys of the player, one "KEY  what it does" line each (the usage text and docs/player.md).
 [[nodiscard]] const char* keyHelp();
+
+// The scene picker's rows: scene-table words, every scene of the game with arguments it takes.
+[[nodiscard]] std::vector<std::string> scenePicks();
 
 }  // namespace pantrio::player

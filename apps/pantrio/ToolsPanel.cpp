@@ -71,6 +71,11 @@ void ToolsPanel::draw(SDL_Renderer* renderer, engine::Size output, const ToolsVi
     const float line = 20 * u;
     SDL_RenderSetClipRect(renderer, nullptr);
 
+    if (!view.standIn.empty()) {
+        text.draw(view.standIn, static_cast<int>(48 * u), output.width / 2, output.height / 2, kInk);
+        text.draw("(a stand-in: tap or back to leave)", small, output.width / 2, output.height / 2 + 44 * u,
+                  kInk);
+    }
     if (view.outline) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, kOutline.r, kOutline.g, kOutline.b, 255);

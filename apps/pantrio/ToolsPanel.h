@@ -37,6 +37,9 @@ struct ToolsView {
     bool picking = false;
     std::vector<std::string> picks;
     int selected = 0;
+    // The name a stand-in scene carries ("stand-in: seafood counter"), shown in the middle until
+    // the real scene lands.
+    std::string standIn;
     // A short note at the bottom (a saved screenshot, a recording started), while it lasts.
     std::string notice;
 };

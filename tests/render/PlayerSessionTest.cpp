@@ -338,6 +338,13 @@ TEST(PlayerTools, TheScenePickerReachesEverySceneWithNothingMissing) {
             replaced = replaced || (e.ev() == "scene" && e.str("transition") == "none");
         }
         EXPECT_TRUE(replaced) << "no scene change after picking " << picks[row];
+        // A stand-in's name is on the screen until its scene lands.
+        engine::traceDump(s.engine());
+        const pantrio::test::Event dump(s.trace().back());
+        const auto& layer = dump["scene"]["children"][0];
+        const std::string user = layer["user"].IsString() ? layer["user"].GetString() : "";
+        const std::string standIn = user.rfind("stand-in: ", 0) == 0 ? user.substr(10) : "";
+        EXPECT_EQ(s.player().toolsView().standIn, standIn);
         EXPECT_NE(s.player().record().text().find("\nscene " + picks[row] + "\n"), std::string::npos);
     }
 }
