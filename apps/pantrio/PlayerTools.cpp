@@ -198,6 +198,11 @@ void Player::toggleRecording() {
 
 void Player::toggleMute() {
     muted_ = !muted_;
+    // Without an open mixer there is nothing to turn down (and nothing to hear).
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
+        notice(muted_ ? "sound off (there is no sound device)" : "sound on");
+        return;
+    }
     if (muted_) {
         musicVolume_ = Mix_VolumeMusic(-1);
         Mix_MasterVolume(0);

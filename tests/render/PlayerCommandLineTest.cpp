@@ -103,7 +103,8 @@ protected:
 };
 
 TEST_F(PlayerCommandLineTest, WithoutADisplayItSaysSoAndExitsThreeInsteadOfRunningUnseen) {
-    const Outcome o = run({"--title-card", "0"}, {}, 20);
+    // SDL may try ALSA for the sound first: its complaints must not reach the terminal.
+    const Outcome o = run({"--title-card", "0"}, {"SDL_AUDIODRIVER"}, 20);
     EXPECT_EQ(o.code, 3) << o.err;
     EXPECT_NE(o.err.find("no display to open a window on"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("ALSA lib"), std::string::npos) << "ALSA's noise reached standard error:\n" << o.err;

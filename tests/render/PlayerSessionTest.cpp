@@ -54,7 +54,8 @@ std::string joined(const std::vector<std::string>& lines) {
 // The player with its engine and window, as main makes them (without sound), in a folder of its own.
 class Session {
 public:
-    explicit Session(int width = 1280, int height = 768, std::string recordFile = {}) {
+    explicit Session(int width = 1280, int height = 768, std::string recordFile = {},
+                     std::string startScene = {}) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         dir_ = fs::temp_directory_path() / ("pantrio-session-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -85,6 +86,7 @@ public:
         PlayerSettings settings;
         settings.titleCardSeconds = 0.25;
         settings.recordFile = std::move(recordFile);
+        settings.startScene = std::move(startScene);
         settings.replayHeader = replayHeader(options_, engine_->config(), window_->outputSize());
         player_ = std::make_unique<Player>(*engine_, *window_, answers_, settings, out_, notes_);
         EXPECT_TRUE(player_->start());
@@ -363,6 +365,59 @@ TEST(PlayerScriptInput, KeysAScriptSendsDuringTheTitleCardWaitForTheGame) {
         asked = asked || line.find(R"("method":"sendMSG_ColoseAPPDialog")") != std::string::npos;
     }
     EXPECT_TRUE(asked) << "the main menu never saw the back key";
+}
+
+TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    s.key(SDLK_F2);
+    s.mouse(SDL_MOUSEMOTION, 345, 384 - 175);  // the main menu's big button, at half size
+    s.ticks(1);
+    const ToolsView& view = s.player().toolsView();
+    ASSERT_TRUE(view.outline.has_value());
+    ASSERT_FALSE(view.nodeLines.empty());
+    const std::string path = view.nodeLines.back();
+    EXPECT_EQ(path.rfind("Scene > TQMainLayer", 0), 0u) << path;
+    // Tab: the parent, and so on up to the scene, where it stays.
+    for (int i = 0; i < 10; ++i) {
+        s.key(SDLK_TAB);
+    }
+    EXPECT_EQ(s.player().toolsView().nodeLines.back(), "Scene");
+    EXPECT_EQ(s.player().toolsView().nodeLines.front().rfind("Scene ", 0), 0u);
+    s.key(SDLK_F2);
+    EXPECT_TRUE(s.player().toolsView().nodeLines.empty());
+}
+
+TEST(PlayerTools, F12SavesAScreenshotAndSaysWhere) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    const fs::path before = fs::current_path();
+    fs::current_path(s.dir());
+    s.ticks(40);
+    s.key(SDLK_F12);
+    s.ticks(1);
+    fs::current_path(before);
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(s.dir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pantrio-", 0) == 0 && entry.path().extension() == ".png") {
+            ++pictures;
+            EXPECT_NE(s.notes().find("screenshot " + name), std::string::npos) << s.notes();
+            EXPECT_GT(fs::file_size(entry.path()), 1000u);
+        }
+    }
+    EXPECT_EQ(pictures, 1) << s.notes();
+}
+
+TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
+    Session s(640, 384, {}, "quiz 2");
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    const std::string recording = s.player().record().text();
+    EXPECT_NE(recording.find("\nhost movie-end\nscene quiz 2\n"), std::string::npos) << recording;
+    engine::traceDump(s.engine());
+    EXPECT_EQ(pantrio::test::Event(s.trace().back()).str("layer"), "Fruits_TestLayer");
 }
 
 TEST(PlayerLetterbox, MapsWindowPointsToDesignPointsAndBarsToNothing) {
