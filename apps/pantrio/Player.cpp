@@ -195,6 +195,10 @@ bool Player::tick(int gameFrames) {
         }
         engine_.director().setRenderer(&timed_);
         if (run == 0) {
+            // A script that paused the game goes on a line a display frame, so that it can step.
+            if (paused_ && scripted_) {
+                runScriptStep();
+            }
             drawOnly();
         }
     }

@@ -43,12 +43,17 @@ std::string readAll(const fs::path& file) {
     return text.str();
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) {
-        out += line + "\n";
+// "" when both traces are the same, else where they part (whole traces are too long to print).
+std::string difference(const std::vector<std::string>& replayed, const std::vector<std::string>& played) {
+    for (std::size_t i = 0; i < std::max(replayed.size(), played.size()); ++i) {
+        const std::string a = i < replayed.size() ? replayed[i] : "(nothing)";
+        const std::string b = i < played.size() ? played[i] : "(nothing)";
+        if (a != b) {
+            return "line " + std::to_string(i + 1) + ":\n  replayed " + a.substr(0, 300) + "\n  played   " +
+                   b.substr(0, 300);
+        }
     }
-    return out;
+    return {};
 }
 
 // The player with its engine and window, as main makes them (without sound), in a folder of its own.
@@ -261,7 +266,61 @@ TEST(PlayerRecording, ASessionWithEveryKindOfInputReplaysInTheSimulatorToTheSame
     ASSERT_FALSE(played.empty());
     const std::vector<std::string> replayed = replay(recording, writable);
     fs::remove_all(writable);
-    EXPECT_EQ(joined(replayed), joined(played)) << recording;
+    EXPECT_EQ(difference(replayed, played), "") << recording;
+}
+
+TEST(PlayerRecording, AScriptOfEveryKindOfLinePlayedInTheWindowRecordsWhatReplaysTheSame) {
+    std::vector<std::string> played;
+    std::string recording;
+    const fs::path writable = fs::temp_directory_path() / ("pantrio-replay2-" + std::to_string(::getpid()));
+    {
+        Session s(640, 384);
+        ASSERT_TRUE(s.open());
+        const PlayerScript script = parsePlayerScript(R"(wait 0.5
+tap 690 350
+wait 1
+drag 100 100 300 300 0.2
+down 10 10
+move 20 20
+cancel 20 20
+back
+wait 0.3
+host analytics hello  world # a comment
+host levels-info {"childId": 3}
+host open-level 2
+wait 1
+host to-star-game
+wait 1.5
+app background
+wait 0.2
+app foreground
+app context-lost
+dump
+scene checkout 3 5
+wait 0.5
+key p
+key period
+key p
+host cancel-close-2
+host close-app
+wait 1
+)");
+        ASSERT_FALSE(script.error) << script.error->message;
+        s.player().setScript(script.lines);
+        for (int i = 0; i < 1000 && s.player().tick(1); ++i) {
+        }
+        EXPECT_TRUE(s.engine().director().hasEnded());
+        played = s.trace();
+        recording = s.player().record().text();
+    }
+    for (const char* line : {"\nhost analytics hello  world\n", "\nhost levels-info {\"childId\": 3}\n",
+                             "\nhost open-level 2\n", "\nhost to-star-game\n", "\ncancel 20 20\n", "\ndump\n",
+                             "\nscene checkout 3 5\n", "\nhost cancel-close-2\n", "\nhost close-app\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << "no" << line << "in\n" << recording;
+    }
+    const std::vector<std::string> replayed = replay(recording, writable);
+    fs::remove_all(writable);
+    EXPECT_EQ(difference(replayed, played), "") << recording;
 }
 
 TEST(PlayerRecording, WaitsComeBackAsTheSameFrames) {
