@@ -71,7 +71,7 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
       record_(settings_.replayHeader),
       picks_(scenePicks()) {
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
-        gatherView(0);
+        gatherView();
         text_.begin(renderer, output);
         overlay_.draw(renderer, output, text_);
         tools_.draw(renderer, output, view_, text_);
@@ -121,7 +121,8 @@ bool Player::start() {
 int Player::finish() {
     if (record_.recording()) {
         record_.stopFile(framesRun_);
-        notes_ << "pantrio: recorded " << record_.path() << '\n';
+        notes_ << "pantrio: recorded " << record_.path() << "; replay it with: " << record_.header().substr(2)
+               << " --script " << record_.path() << '\n';
     }
     engine_.director().setRenderer(nullptr);
     return scriptFailed_ ? 1 : 0;

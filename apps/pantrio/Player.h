@@ -103,7 +103,7 @@ private:
     void deliverInput();
     void queueInput(InputKind kind, engine::Point at);
     void drawOnly();
-    void gatherView(double tickSeconds);
+    void gatherView();
 
     void handleEvent(const SDL_Event& event);
     bool handleToolKey(SDL_Keycode key);

@@ -256,7 +256,7 @@ engine::Node* Player::inspected() const {
     return node;
 }
 
-void Player::gatherView(double /*tickSeconds*/) {
+void Player::gatherView() {
     const engine::Director& director = engine_.director();
     engine::Scene* scene = director.runningScene();
     view_.framesPerSecond = framesPerSecond_;
