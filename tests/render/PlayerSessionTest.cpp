@@ -448,25 +448,54 @@ TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) 
     EXPECT_TRUE(s.player().toolsView().nodeLines.empty());
 }
 
-TEST(PlayerTools, F12SavesAScreenshotAndSaysWhere) {
+TEST(PlayerTools, F12AndF9WriteAScreenshotAndARecordingIntoTheWorkingFolder) {
     Session s(640, 384);
     ASSERT_TRUE(s.open());
     const fs::path before = fs::current_path();
     fs::current_path(s.dir());
     s.ticks(40);
+    s.key(SDLK_F9);
+    s.ticks(5);
     s.key(SDLK_F12);
-    s.ticks(1);
+    s.ticks(5);
+    s.key(SDLK_F9);
     fs::current_path(before);
     int pictures = 0;
+    int recordings = 0;
     for (const auto& entry : fs::directory_iterator(s.dir())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("pantrio-", 0) == 0 && entry.path().extension() == ".png") {
+        if (name.rfind("pantrio-", 0) != 0) {
+            continue;
+        }
+        if (entry.path().extension() == ".png") {
             ++pictures;
             EXPECT_NE(s.notes().find("screenshot " + name), std::string::npos) << s.notes();
             EXPECT_GT(fs::file_size(entry.path()), 1000u);
+        } else if (entry.path().extension() == ".script") {
+            ++recordings;
+            // The whole session from its boot, up to the frame the recording stopped.
+            const std::string text = readAll(entry.path());
+            EXPECT_EQ(text.rfind("# pantrio-sim --seed 5 --clock 1700000000 --no-auto-movie-end", 0), 0u)
+                << text;
+            EXPECT_NE(text.find("\nhost movie-end\n"), std::string::npos) << text;
+            long frames = 0;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                const auto parsed = pantrio::sim::parseLine(line, 1);
+                ASSERT_FALSE(parsed.error) << line;
+                if (parsed.command) {
+                    frames += parsed.command->kind == pantrio::sim::Command::Kind::Wait
+                                  ? std::lround(parsed.command->seconds * 60)
+                                  : (parsed.command->kind == pantrio::sim::Command::Kind::Host ? 0 : 1);
+                }
+            }
+            // F9 stopped it between frames; the frame of that display frame ran after.
+            EXPECT_EQ(frames, static_cast<long>(s.player().framesRun()) - 1);
+            EXPECT_NE(s.notes().find("recording stopped: " + name), std::string::npos) << s.notes();
         }
     }
     EXPECT_EQ(pictures, 1) << s.notes();
+    EXPECT_EQ(recordings, 1) << s.notes();
 }
 
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
