@@ -108,6 +108,13 @@ TEST_F(PlayerCommandLineTest, WithoutADisplayItSaysSoAndExitsThreeInsteadOfRunni
     EXPECT_EQ(o.code, 3) << o.err;
     EXPECT_NE(o.err.find("no display to open a window on"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("ALSA lib"), std::string::npos) << "ALSA's noise reached standard error:\n" << o.err;
+
+    // A display that does not answer: SDL falls back to its offscreen driver, which is refused.
+    const Outcome gone = run({"--title-card", "0"}, {"DISPLAY=:97531"}, 20);
+    EXPECT_EQ(gone.code, 3) << gone.err;
+    EXPECT_NE(gone.err.find("no display to open a window on (SDL fell back to its offscreen driver"),
+              std::string::npos)
+        << gone.err;
 }
 
 TEST_F(PlayerCommandLineTest, BadArgumentsGiveAClearLineAHintAndExitTwo) {

@@ -27,6 +27,19 @@ SDL_Renderer* makeAccelerated(SDL_Window* window, bool vsync) {
     return renderer;
 }
 
+// Without a display named anywhere SDL would try each of its drivers in turn (some complain on
+// standard error) and end with one that draws nowhere; a driver named in SDL_VIDEODRIVER is taken
+// as asked.
+bool displayNamed() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // SDL falls back to drivers that draw nowhere when no display answers; a window nobody can see
 // would run for ever, so those count only when they were asked for by name.
 bool drawsNowhereUnasked() {
@@ -42,6 +55,11 @@ bool drawsNowhereUnasked() {
 }  // namespace
 
 WindowRenderer::WindowRenderer(TextureCache* textures, WindowOptions options) : textures_(textures) {
+    if (!displayNamed()) {
+        std::fprintf(stderr,
+                     "pantrio: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "pantrio: no display (%s)\n", SDL_GetError());
         return;
