@@ -119,13 +119,20 @@ bool Player::start() {
 }
 
 int Player::finish() {
+    bool failed = scriptFailed_;
     if (record_.recording()) {
         record_.stopFile(framesRun_);
-        notes_ << "pantrio: recorded " << record_.path() << "; replay it with: " << record_.header().substr(2)
-               << " --script " << record_.path() << '\n';
+        if (record_.failed()) {
+            notes_ << "pantrio: writing the recording '" << record_.path() << "' failed\n";
+            failed = true;
+        } else {
+            notes_ << "pantrio: recorded " << record_.path()
+                   << "; replay it with: " << record_.header().substr(2) << " --script " << record_.path()
+                   << '\n';
+        }
     }
     engine_.director().setRenderer(nullptr);
-    return scriptFailed_ ? 1 : 0;
+    return failed ? 1 : 0;
 }
 
 int Player::run() {

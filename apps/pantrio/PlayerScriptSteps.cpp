@@ -2,6 +2,7 @@
 // way as the mouse and the keyboard.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "apps/pantrio-sim/HostLine.h"
@@ -128,6 +129,12 @@ void Player::queueScriptLine(const PlayerLine& line) {
             break;
         case Kind::Screenshot:
             steps_.push_back([this, file = c.text, number = c.line] {
+                // As in the simulator, the folders on the way are made for the picture.
+                const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+                if (!folder.empty()) {
+                    std::error_code ignored;  // if it cannot be made, saving the picture says so
+                    std::filesystem::create_directories(folder, ignored);
+                }
                 window_.requestScreenshot(file, [this, file, number](bool saved) {
                     if (!saved) {
                         notes_ << "pantrio: line " << number << ": screenshot '" << file << "' failed\n";

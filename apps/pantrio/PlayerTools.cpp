@@ -183,6 +183,10 @@ void Player::toggleRecording() {
     if (record_.recording()) {
         const std::string path = record_.path();
         record_.stopFile(framesRun_);
+        if (record_.failed()) {
+            notice("writing the recording '" + path + "' failed");
+            return;
+        }
         notice("recording stopped: " + path + " (replay: " + record_.header().substr(2) + " --script " +
                path + ")");
         return;

@@ -63,6 +63,7 @@ void SessionRecord::add(const std::string& line) {
     if (file_.is_open()) {
         file_ << line << '\n';
         file_.flush();
+        failed_ = failed_ || !file_;
     }
 }
 
@@ -77,8 +78,10 @@ bool SessionRecord::startFile(const std::string& path, std::string& error) {
         return false;
     }
     path_ = path;
+    failed_ = false;
     file_ << text();
     file_.flush();
+    failed_ = !file_;
     return true;
 }
 
@@ -91,6 +94,8 @@ void SessionRecord::stopFile(std::uint64_t framesRun) {
             file_ << line << '\n';
         }
     }
+    file_.flush();
+    failed_ = failed_ || !file_;
     file_.close();
 }
 

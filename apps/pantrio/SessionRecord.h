@@ -35,6 +35,8 @@ public:
     void stopFile(std::uint64_t framesRun);
     [[nodiscard]] bool recording() const { return file_.is_open(); }
     [[nodiscard]] const std::string& path() const { return path_; }
+    // Whether writing the last file failed on the way (a full disk, say).
+    [[nodiscard]] bool failed() const { return failed_; }
 
     // The script so far: the header, then the lines (without the closing wait).
     [[nodiscard]] std::string text() const;
@@ -52,6 +54,7 @@ private:
     std::uint64_t accounted_ = 0;  // frames the lines so far run
     std::ofstream file_;
     std::string path_;
+    bool failed_ = false;
 };
 
 }  // namespace pantrio::player

@@ -150,6 +150,27 @@ TEST_F(PlayerCommandLineTest, FilesItCannotWriteExitOneBeforeAnyWindow) {
     EXPECT_EQ(script.code, 1) << script.err;
 }
 
+TEST_F(PlayerCommandLineTest, AScreenshotThatCannotBeSavedEndsTheScriptWithExitOne) {
+    std::ofstream(dir_ / "file") << "not a folder";
+    std::ofstream(dir_ / "shot.script")
+        << "wait 0.2\nscreenshot " << (dir_ / "file" / "shot.png").string() << "\nwait 30\n";
+    const Outcome o = run({"--software", "--title-card", "0", "--script", (dir_ / "shot.script").string()},
+                          {"SDL_VIDEODRIVER=offscreen"}, 20);
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("line 2: screenshot"), std::string::npos) << o.err;
+}
+
+TEST_F(PlayerCommandLineTest, ATraceOrRecordingThatFailsOnTheWayIsSaidWithExitOne) {
+    std::ofstream(dir_ / "short.script") << "wait 0.5\nwindow close\nkey return\nwait 1\n";
+    for (const char* option : {"--trace", "--record"}) {
+        const Outcome o = run({"--software", "--title-card", "0", "--script",
+                               (dir_ / "short.script").string(), option, "/dev/full"},
+                              {"SDL_VIDEODRIVER=offscreen"}, 20);
+        EXPECT_EQ(o.code, 1) << option << ": " << o.err;
+        EXPECT_NE(o.err.find("'/dev/full' failed"), std::string::npos) << o.err;
+    }
+}
+
 TEST_F(PlayerCommandLineTest, SaysItsVersion) {
     const Outcome o = run({"--version"}, {}, 10);
     EXPECT_EQ(o.code, 0);
