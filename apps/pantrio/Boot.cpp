@@ -24,6 +24,21 @@ std::int64_t secondsNow() {
         .count();
 }
 
+// A word as a shell reads it back: quoted when it holds anything but plain characters.
+std::string shellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789/._-+=:,@%") == std::string::npos;
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
@@ -52,7 +67,7 @@ std::string replayHeader(const Options& options, const engine::EngineConfig& con
         line += " --network on";
     }
     if (!options.assetsDir.empty()) {
-        line += " --assets " + options.assetsDir;
+        line += " --assets " + shellWord(options.assetsDir);
     }
     return line;
 }

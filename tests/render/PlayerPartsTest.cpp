@@ -191,3 +191,22 @@ TEST(PlayerOverlay, ResizingTheWindowUnderTheExitDialogKeepsOnlyTheFontsOfTheCur
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerBoot, TheReplayHeaderNamesTheWorldOfTheRunInSimulatorOptions) {
+    Options options;
+    engine::EngineConfig config;
+    config.seed = 77;
+    config.clockStart = 1700000123;
+    EXPECT_EQ(replayHeader(options, config, {1024, 600}),
+              "# pantrio-sim --seed 77 --clock 1700000123 --no-auto-movie-end --surface 1024x600");
+    options.network = true;
+    options.assetsDir = "/home/me/my pack's/";
+    EXPECT_EQ(
+        replayHeader(options, config, {1280, 768}),
+        "# pantrio-sim --seed 77 --clock 1700000123 --no-auto-movie-end --surface 1280x768 --network on "
+        "--assets '/home/me/my pack'\\''s/'");
+}
+
+}  // namespace
