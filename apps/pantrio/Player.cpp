@@ -111,7 +111,9 @@ bool Player::start() {
         }
         notes_ << "pantrio: recording into " << settings_.recordFile << '\n';
     }
-    startSceneOwed_ = !settings_.startScene.empty();
+    if (!settings_.startScene.empty() && !jumpTo(settings_.startScene)) {
+        return false;
+    }
     pantrio::nativeInit(static_cast<int>(output.width), static_cast<int>(output.height));
     engine_.director().setRenderer(&timed_);
     lastTickCounter_ = SDL_GetPerformanceCounter();
@@ -226,12 +228,8 @@ void Player::gameFrame() {
         movieEndOwed_ = false;
         call("host movie-end");
         pantrio::nativePlayMovieEnd();
-        if (startSceneOwed_) {
-            startSceneOwed_ = false;
-            if (!jumpTo(settings_.startScene)) {
-                leaving_ = true;
-            }
-        }
+        movieEnded_ = true;
+        runOwedJumps();
     }
     // While the title card stands for the video the game is not on the screen: input waits.
     if (!overlay_.titleCard()) {
@@ -442,7 +440,7 @@ void Player::handleMouse(const SDL_Event& event) {
     const engine::Point window = event.type == SDL_MOUSEMOTION ? eventPoint(event.motion.x, event.motion.y)
                                                                : eventPoint(event.button.x, event.button.y);
     const std::optional<engine::Point> design = toDesign(window);
-    if (event.type == SDL_MOUSEMOTION && !fromScript) {
+    if (event.type == SDL_MOUSEMOTION) {
         if (mouseDesign_ != design) {
             inspectUp_ = 0;
         }

@@ -123,6 +123,7 @@ private:
     void takeScreenshot();
     void pickScene(int row);
     bool jumpTo(const std::string& words);
+    void runOwedJumps();
     void notice(const std::string& text);
     engine::Node* inspected() const;
 
@@ -148,7 +149,8 @@ private:
     std::uint64_t framesRun_ = 0;
     double titleCardLeft_ = -1;  // counting down while the title card shows
     bool movieEndOwed_ = false;
-    bool startSceneOwed_ = false;
+    bool movieEnded_ = false;
+    std::deque<std::string> jumpsOwed_;  // scene-table words waiting for the game's first scene
     bool dialogAskedByGame_ = false;
     bool background_ = false;
     bool fingerDown_ = false;

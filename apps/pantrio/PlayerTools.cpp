@@ -243,9 +243,21 @@ bool Player::jumpTo(const std::string& words) {
         notice(error);
         return false;
     }
-    call("scene " + words);
-    sim::runSceneWords(words);
+    // Before the video has ended the game's first scene is still to come and would win over the
+    // jump: it waits for the game, as input does.
+    jumpsOwed_.push_back(words);
+    runOwedJumps();
     return true;
+}
+
+void Player::runOwedJumps() {
+    if (!movieEnded_) {
+        return;
+    }
+    for (; !jumpsOwed_.empty(); jumpsOwed_.pop_front()) {
+        call("scene " + jumpsOwed_.front());
+        sim::runSceneWords(jumpsOwed_.front());
+    }
 }
 
 engine::Node* Player::inspected() const {

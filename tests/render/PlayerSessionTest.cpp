@@ -508,6 +508,17 @@ TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
     EXPECT_EQ(pantrio::test::Event(s.trace().back()).str("layer"), "Fruits_TestLayer");
 }
 
+TEST(PlayerScriptInput, ASceneLineDuringTheTitleCardWaitsForTheGamesFirstScene) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.player().setScript(parsePlayerScript("scene toys\nwait 1\n").lines);
+    s.ticks(60);
+    EXPECT_NE(s.player().record().text().find("\nhost movie-end\nscene toys\n"), std::string::npos)
+        << s.player().record().text();
+    engine::traceDump(s.engine());
+    EXPECT_EQ(pantrio::test::Event(s.trace().back()).str("layer"), "BuyToysLayer");
+}
+
 TEST(PlayerLetterbox, MapsWindowPointsToDesignPointsAndBarsToNothing) {
     const engine::Size design{1280, 768};
     struct Case {
