@@ -89,6 +89,9 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
     config.clockStart = options.clock.value_or(secondsNow());
     config.traceOut = trace;
     config.logToStderr = options.verbose;
+    if (!options.goodsUrl.empty()) {
+        config.settings["goods-url"] = options.goodsUrl;
+    }
     return true;
 }
 

@@ -111,9 +111,6 @@ int main(int argc, char** argv) {
     if (options.network) {
         config.transport = std::make_unique<engine::CurlTransport>();
     }
-    if (!options.goodsUrl.empty()) {
-        std::cerr << "pantrio: --goods-url is not used yet: this game build takes no goods-list address\n";
-    }
 
     int code = kNoWindow;
     {
