@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,13 @@
 #ifndef PANTRIO_SOURCE_DIR
 #define PANTRIO_SOURCE_DIR ""
 #endif
+#ifndef PANTRIO_LSAN_SUPPRESSIONS
+#define PANTRIO_LSAN_SUPPRESSIONS ""
+#endif
+// Set in sanitizer builds only: see KeepLoaded.c.
+#ifndef PANTRIO_KEEP_LOADED
+#define PANTRIO_KEEP_LOADED ""
+#endif
 
 namespace {
 
@@ -33,6 +41,12 @@ std::string readAll(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void appendOption(const char* variable, const std::string& option) {
+    const char* now = std::getenv(variable);
+    const std::string value = now != nullptr && *now != '\0' ? std::string(now) + ":" + option : option;
+    ::setenv(variable, value.c_str(), 1);
 }
 
 struct Outcome {
@@ -59,6 +73,12 @@ protected:
             ::unsetenv("WAYLAND_DISPLAY");
             ::unsetenv("SDL_VIDEODRIVER");
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (*PANTRIO_KEEP_LOADED != '\0') {
+                // As in the window test: SDL's run-time libraries keep their names for LeakSanitizer.
+                appendOption("LSAN_OPTIONS", std::string("suppressions=") + PANTRIO_LSAN_SUPPRESSIONS);
+                appendOption("ASAN_OPTIONS", "verify_asan_link_order=0");
+                ::setenv("LD_PRELOAD", PANTRIO_KEEP_LOADED, 1);
+            }
             for (const std::string& e : env) {
                 const auto eq = e.find('=');
                 if (eq == std::string::npos) {
