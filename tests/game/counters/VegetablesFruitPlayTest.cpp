@@ -296,6 +296,23 @@ TEST(VegetablesFruitPlay, AnItemFromTheScaleGoesBackToTheShelfOnlyInItsOwnCell) 
         const engine::Point elsewhere{shelf::kCellTable[otherCell].area.midX(),
                                       shelf::kCellTable[otherCell].area.midY()};
         const NodeView lying = *s->item(put[0].tag);
+        // The scale lies outside every cell: picking there says no word and shows no card, and
+        // still picks.
+        const auto onPan = s->solePoint(put[0].tag);
+        ASSERT_TRUE(onPan);
+        ASSERT_LT(shelf::cellAt(*onPan), 0);
+        const std::size_t mark = s->sim.mark();
+        s->sim.down(onPan->x, onPan->y);
+        s->sim.move(onPan->x + 30, onPan->y + 40);
+        EXPECT_EQ(s->item(put[0].tag)->pos(), engine::Point(onPan->x + 30, onPan->y + 40));
+        EXPECT_EQ(s->item(put[0].tag)->z(), 99);
+        for (const NodeView& card : s->childrenWhere([](const NodeView& n) { return n.z() == 105; })) {
+            EXPECT_FALSE(card.visible());
+        }
+        EXPECT_TRUE(effects(s->sim, mark).empty());
+        s->sim.up(onPan->x + 30, onPan->y + 40);
+        s->advance(0.5);
+        EXPECT_EQ(s->item(put[0].tag)->pos(), lying.pos());
         s->move(put[0].tag, elsewhere, 0.8);
         EXPECT_EQ(s->item(put[0].tag)->pos(), lying.pos());
         EXPECT_EQ(s->shownWeight(), 2);
