@@ -196,6 +196,13 @@ Size Director::designSize() const {
     return designSize_.value_or(frameSize_);
 }
 
+void Director::setScreenMetrics(ScreenMetrics metrics) {
+    // A zero or negative density would turn every distance into infinity or nonsense.
+    if (metrics.dotsPerInch > 0 && metrics.scale > 0) {
+        screen_ = metrics;
+    }
+}
+
 Point Director::pixelToDesign(Point pixel) const {
     return ExactFit(designSize(), frameSize_).pixelToDesign(pixel);
 }

@@ -24,6 +24,13 @@ struct FadeTransition {
 
 enum class ResolutionPolicy { ExactFit };
 
+// The physical screen, for sizes a finger can feel (a scroll view's start threshold). The host
+// knows its device; the simulator and the desktop player use the defaults unless told otherwise.
+struct ScreenMetrics {
+    float dotsPerInch = 160;
+    float scale = 1;  // screen pixels per design point
+};
+
 // What a renderer needs to draw a fade: while `active`, a full-screen rectangle of `color` at
 // `alpha` (0..1) over the scene.
 struct TransitionState {
@@ -104,6 +111,13 @@ public:
     [[nodiscard]] Point pixelToDesign(Point pixel) const;
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     [[nodiscard]] double frameInterval() const { return frameInterval_; }
+    // Ignored unless both numbers are above 0.
+    void setScreenMetrics(ScreenMetrics metrics);
+    [[nodiscard]] ScreenMetrics screenMetrics() const { return screen_; }
+    // A distance in design points as inches on the screen.
+    [[nodiscard]] float pointsToInches(float points) const {
+        return points * screen_.scale / screen_.dotsPerInch;
+    }
     void setStatsDisplay(bool on) { stats_ = on; }
     [[nodiscard]] bool isStatsDisplay() const { return stats_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -152,6 +166,7 @@ private:
     Size frameSize_;
     std::optional<Size> designSize_;
     double frameInterval_ = 1.0 / 60;
+    ScreenMetrics screen_;
     bool stats_ = false;
 };
 
