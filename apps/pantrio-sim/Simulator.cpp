@@ -120,6 +120,7 @@ void Simulator::makeEngine() {
         config.transport = std::make_unique<engine::CurlTransport>();
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
+    engine_->director().setScreenMetrics({options_.dotsPerInch, options_.screenScale});
     if (!options_.goodsUrl.empty()) {
         // TODO(goods-url): hand the address to the game once it can take one.
         notes() << "pantrio-sim: --goods-url is not used yet: this game build takes no goods-list address\n";
