@@ -22,8 +22,6 @@ struct Color4F {
 namespace colors {
 inline constexpr Color3B white{255, 255, 255};
 inline constexpr Color3B black{0, 0, 0};
-// The warm yellow the game fades through between most scenes.
-inline constexpr Color3B storeYellow{252, 204, 80};
 }  // namespace colors
 
 }  // namespace engine

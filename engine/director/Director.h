@@ -60,7 +60,7 @@ struct TransitionState {
 // runs waits until the fade has finished (the newest request wins).
 //
 //   director.runWithScene(MainLayer::scene());
-//   director.replaceScene(NextLayer::scene(), FadeTransition{0.5f, colors::storeYellow});
+//   director.replaceScene(NextLayer::scene(), FadeTransition{0.5f, Color3B{252, 204, 80}});
 class Director {
 public:
     Director(Trace& trace, Scheduler& scheduler, TouchDispatcher& touches, AutoreleasePool& pool);

@@ -55,9 +55,21 @@ void Layer::setBackKeyEnabled(bool enabled) {
     }
 }
 
+void Layer::setTouchMode(int priority, bool swallows) {
+    if (priority == touchPriority_ && swallows == swallowsTouches_) {
+        return;
+    }
+    touchPriority_ = priority;
+    swallowsTouches_ = swallows;
+    if (touchesConnected_) {
+        unregisterFromTouchDispatcher();
+        registerWithTouchDispatcher();
+    }
+}
+
 void Layer::registerWithTouchDispatcher() {
     if (TouchDispatcher* d = dispatcher()) {
-        d->addTargetedHandler(this, 0, false);
+        d->addTargetedHandler(this, touchPriority_, swallowsTouches_);
     }
 }
 

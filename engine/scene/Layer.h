@@ -10,12 +10,13 @@ namespace engine {
 //
 // Touches and the back key are switches: a layer registers with the touch dispatcher when it enters
 // the stage with touches on (or when touches are switched on while it is running), and unregisters
-// when it leaves (and in its destructor). Game layers override `registerWithTouchDispatcher` to pick
-// their priority and swallow flag:
+// when it leaves (and in its destructor). A layer's priority and swallow flag are data, given in its
+// set-up; they apply from the next registration:
 //
-//   void registerWithTouchDispatcher() override {
-//       engine::Engine::current()->touches().addTargetedHandler(this, TouchDispatcher::kFirstPriority,
-//                                                              false);
+//   bool init() override {
+//       ...
+//       setTouchMode(TouchDispatcher::kFirstPriority, false);  // before every handler, shares touches
+//       setTouchEnabled(true);
 //   }
 class Layer : public Node, public TouchHandler {
 public:
@@ -28,7 +29,14 @@ public:
     void setBackKeyEnabled(bool enabled);
     [[nodiscard]] bool isBackKeyEnabled() const { return backKeyEnabled_; }
 
-    // Default: a targeted handler at priority 0 that does not swallow.
+    // The targeted handler's priority (lower first) and whether a claimed touch is kept from the
+    // handlers after it. Default: priority 0, not swallowing. A running, registered layer registers
+    // again at once with the new mode.
+    void setTouchMode(int priority, bool swallows);
+    [[nodiscard]] int touchPriority() const { return touchPriority_; }
+    [[nodiscard]] bool swallowsTouches() const { return swallowsTouches_; }
+
+    // Registers with the touch mode; widgets with their own registration (menus) override it.
     virtual void registerWithTouchDispatcher();
     virtual void unregisterFromTouchDispatcher();
 
@@ -50,6 +58,8 @@ private:
     void connectBackKey();
     void disconnectBackKey();
 
+    int touchPriority_ = 0;
+    bool swallowsTouches_ = false;
     bool touchEnabled_ = false;
     bool backKeyEnabled_ = false;
     bool touchesConnected_ = false;

@@ -1,10 +1,10 @@
 #include "game/scenes/StandInLayer.h"
 
-#include "engine/core/Color.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "game/app/Roads.h"
 
 namespace pantrio {
 
@@ -14,6 +14,7 @@ bool StandInLayer::initStandIn(engine::Color4B color, const std::string& label, 
         return false;
     }
     setUserText("stand-in: " + label);
+    setTouchMode(engine::TouchDispatcher::kFirstPriority, false);
     back_ = std::move(back);
     return true;
 }
@@ -22,10 +23,6 @@ void StandInLayer::onEnter() {
     engine::LayerColor::onEnter();
     setTouchEnabled(true);
     setBackKeyEnabled(true);
-}
-
-void StandInLayer::registerWithTouchDispatcher() {
-    engine::touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority, false);
 }
 
 bool StandInLayer::onTouchBegan(engine::Touch* /*touch*/) {
@@ -45,7 +42,7 @@ void StandInLayer::goBack() {
         return;
     }
     leaving_ = true;
-    engine::director().replaceScene(back_(), engine::FadeTransition{0.5f, engine::colors::storeYellow});
+    engine::director().replaceScene(back_(), roads::throughYellow(roads::kFadeNormal));
 }
 
 }  // namespace pantrio

@@ -18,7 +18,6 @@ public:
     using SceneMaker = std::function<engine::Scene*()>;
 
     void onEnter() override;
-    void registerWithTouchDispatcher() override;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onBackKey() override;

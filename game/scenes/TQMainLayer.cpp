@@ -8,14 +8,13 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/PersonalApi.h"
+#include "game/app/Roads.h"
 #include "game/host/HostCalls.h"
 #include "game/host/TQUmeng.h"
 #include "game/host/TQUserSingleton.h"
@@ -36,29 +35,10 @@ constexpr int kMoreAppsBoardZ = 100;
 constexpr int kParticleZ = 150;
 constexpr float kLeaveDelay = 0.3f;
 constexpr float kLionRest = 2.0f;
-constexpr float kLeaveFade = 1.0f;
 
 }  // namespace
 
 bool TQMainLayer::isNeedTest = false;
-
-engine::Scene* TQMainLayer::scene(bool /*flag*/) {
-    engine::Scene* scene = engine::Scene::create();
-    if (TQMainLayer* layer = TQMainLayer::create()) {
-        scene->addChild(layer, 0);
-    }
-    return scene;
-}
-
-TQMainLayer* TQMainLayer::create() {
-    return engine::autoreleased(new TQMainLayer(), [](TQMainLayer* layer) { return layer->init(); });
-}
-
-TQMainLayer::~TQMainLayer() {
-    TQUmeng::endLogPageView(kPageName);
-    engine::frames().removeFramesFromFile(std::string(kAtlas) + ".plist");
-    engine::textures().removeUnusedTextures();
-}
 
 bool TQMainLayer::init() {
     if (!engine::Layer::init()) {
@@ -66,9 +46,10 @@ bool TQMainLayer::init() {
     }
     isNeedTest = false;
     TQUserSingleton::getInstance();
-    TQUmeng::beginLogPageView(kPageName);
+    page_.begin(kPageName);
+    setTouchMode(engine::TouchDispatcher::kFirstPriority, false);
 
-    PersonalApi::addBatchNode(kAtlas, this);
+    atlases_.add(kAtlas, this);
     busy_ = false;
     lionBusy_ = false;
 
@@ -140,10 +121,6 @@ void TQMainLayer::onExit() {
     engine::Layer::onExit();  // removes the touch registration
 }
 
-void TQMainLayer::registerWithTouchDispatcher() {
-    engine::touches().addTargetedHandler(this, engine::TouchDispatcher::kFirstPriority, false);
-}
-
 bool TQMainLayer::onTouchBegan(engine::Touch* touch) {
     if (busy_) {
         return true;
@@ -207,16 +184,14 @@ void TQMainLayer::updata(float /*dt*/) {
 void TQMainLayer::intoBigView() {
     engine::audio().stopBackgroundMusic();
     engine::audio().playEffect(kClick);
-    engine::director().replaceScene(TQStartLionLayer::scene(),
-                                    engine::FadeTransition{kLeaveFade, engine::colors::storeYellow});
+    engine::director().replaceScene(TQStartLionLayer::scene(), roads::throughYellow(roads::kFadeLong));
 }
 
 void TQMainLayer::testGame() {
     TQUmeng::event("unit_ClickTest");
     engine::audio().stopBackgroundMusic();
     engine::audio().playEffect(kClick);
-    engine::director().replaceScene(Fruits_TestLayer::scene(1),
-                                    engine::FadeTransition{kLeaveFade, engine::colors::storeYellow});
+    engine::director().replaceScene(Fruits_TestLayer::scene(1), roads::throughYellow(roads::kFadeLong));
 }
 
 void TQMainLayer::parentsRead(engine::Ref* item) {

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "game/app/PageView.h"
+#include "game/app/SceneAtlases.h"
+#include "game/app/SceneKit.h"
 
 namespace engine {
 class Action;
@@ -19,8 +22,8 @@ namespace pantrio {
 class TQMainLayer : public engine::Layer {
 public:
     // The flag has no effect on the menu.
-    static engine::Scene* scene(bool flag = false);
-    static TQMainLayer* create();
+    static engine::Scene* scene(bool /*flag*/ = false) { return SceneKit::scene<TQMainLayer>(); }
+    static TQMainLayer* create() { return SceneKit::create<TQMainLayer>(); }
 
     // The host's request to open the quiz (nativeToStarGame); acted on by the running main menu once a
     // second and by the department chooser. A new main menu drops a request that came before it.
@@ -29,12 +32,9 @@ public:
     // Clock time (seconds since 1970) after which the more-apps board is shown.
     static constexpr long long kMoreAppsBoardAfter = 1508053636;
 
-    ~TQMainLayer() override;
-
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void registerWithTouchDispatcher() override;
     bool onTouchBegan(engine::Touch* touch) override;
     void onBackKey() override;
 
@@ -51,6 +51,7 @@ public:
     void canClickLion();
 
 private:
+    friend class SceneKit;
     TQMainLayer() = default;
     void addMoreAppsBoard();
 
@@ -61,6 +62,9 @@ private:
     engine::Sprite* testButton_ = nullptr;
     engine::Sprite* shipinButton_ = nullptr;
     engine::Sprite* lion_ = nullptr;
+    // The page view ends before the atlases are cleaned up, as the layer's destruction goes.
+    SceneAtlases atlases_{this};
+    PageView page_;
 };
 
 }  // namespace pantrio

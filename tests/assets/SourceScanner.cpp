@@ -400,7 +400,15 @@ std::vector<Finding> checkLiterals(const std::vector<Literal>& literals, const A
         if (t.size() < 6 || contains(t, " ") || index.atlases.contains(t) || index.isPrefix(t)) {
             continue;
         }
+        const bool hasDigit =
+            std::any_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
         for (const auto& stem : stems) {
+            // A slip of one or two keys keeps a scene number ("s93"): a plain word is not one.
+            const bool stemHasDigit =
+                std::any_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); });
+            if (stemHasDigit && !hasDigit) {
+                continue;
+            }
             if (boundedDistance(t, stem, 2) <= 2) {
                 report(l, "looks like a misspelling of \"" + stem + "\"");
                 break;

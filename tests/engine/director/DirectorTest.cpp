@@ -15,6 +15,7 @@ namespace {
 
 using engine::FadeTransition;
 using engine::Scene;
+constexpr engine::Color3B kYellow{252, 204, 80};
 
 // A layer that notes its lifecycle and the touches it gets (it claims every touch).
 class ProbeLayer : public engine::Layer {
@@ -97,7 +98,7 @@ TEST_F(DirectorTest, AFadeSwapsAtItsMiddleAndKeepsTouchesOffForItsWholeDuration)
     frames(1);
     take();
 
-    director().replaceScene(sceneOf("B"), FadeTransition{0.5f, engine::colors::storeYellow});
+    director().replaceScene(sceneOf("B"), FadeTransition{0.5f, kYellow});
     EXPECT_NE(
         events("scene").back().find(
             R"("op":"replace","layer":"ProbeLayer","transition":"fade","color":[252,204,80],"duration":0.5})"),
@@ -113,7 +114,7 @@ TEST_F(DirectorTest, AFadeSwapsAtItsMiddleAndKeepsTouchesOffForItsWholeDuration)
         if (frame < 30) {
             EXPECT_TRUE(director().isTransitioning());
             EXPECT_TRUE(state.active);
-            EXPECT_EQ(state.color, engine::colors::storeYellow);
+            EXPECT_EQ(state.color, kYellow);
             EXPECT_FALSE(engine().touches().isEnabled());
             const float rising = static_cast<float>(frame) / 15;
             EXPECT_NEAR(state.alpha, frame <= 15 ? rising : 2 - rising, 1e-3);

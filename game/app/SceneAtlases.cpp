@@ -1,0 +1,36 @@
+#include "game/app/SceneAtlases.h"
+
+#include <algorithm>
+
+#include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "game/app/PersonalApi.h"
+
+namespace pantrio {
+
+SceneAtlases::~SceneAtlases() {
+    // Without an engine (process teardown) the caches are already gone.
+    if (engine::Engine::current() == nullptr) {
+        return;
+    }
+    // The layer's own destructor has run; its node part is still whole. Its children would only go
+    // after this member, still holding the textures the clean-up is meant to drop.
+    if (owner_ != nullptr) {
+        owner_->removeAllChildren();
+    }
+    for (const std::string& name : names_) {
+        engine::frames().removeFramesFromFile(name + ".plist");
+    }
+    engine::textures().removeUnusedTextures();
+}
+
+engine::SpriteBatchNode* SceneAtlases::add(const std::string& name, engine::Node* layer) {
+    if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
+        names_.push_back(name);
+    }
+    return PersonalApi::addBatchNode(name, layer);
+}
+
+}  // namespace pantrio

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class SpriteBatchNode;
+}  // namespace engine
+
+namespace pantrio {
+
+// The atlases a scene loads in its set-up, released with the scene: a member of the layer.
+//
+//   class NewChooseLayer : public engine::Layer {
+//       SceneAtlases atlases_{this};
+//   };
+//   atlases_.add("s91chooseImg", this);  // in init(): s91chooseImg.png + s91chooseImg.plist
+//
+// At destruction the layer's children go first (they hold the atlases' textures), then each atlas's
+// frames, then every texture nothing uses any more. Declare it after the members that must still
+// reach the children while they are destroyed.
+class SceneAtlases {
+public:
+    explicit SceneAtlases(engine::Node* owner) : owner_(owner) {}
+    ~SceneAtlases();
+    SceneAtlases(const SceneAtlases&) = delete;
+    SceneAtlases& operator=(const SceneAtlases&) = delete;
+
+    // Loads the atlas as `PersonalApi::addBatchNode` does (into `layer`, usually the owner) and
+    // remembers it for the clean-up; an atlas added twice is cleaned up once.
+    engine::SpriteBatchNode* add(const std::string& name, engine::Node* layer);
+
+    [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
+
+private:
+    engine::Node* owner_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace pantrio
