@@ -349,6 +349,31 @@ TEST(Chooser, TheHostsQuizRequestOpensTheQuizInModeTwoWithinASecond) {
     EXPECT_EQ(sim.dump().scene().children().front().user(), "stand-in: word quiz, mode 2");
 }
 
+TEST(Chooser, AQuizRequestWhileLeavingIsLeftForTheNextScene) {
+    struct Case {
+        const char* name;
+        engine::Point tap;
+        std::string next;
+    };
+    const Case cases[] = {
+        {"into the seafood counter", {400, 360}, "TQSeaFoodLayer"},
+        {"back to the main menu", {40, 718}, "TQMainLayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim;
+        openChooser(sim);
+        sim.advance(0.9);  // the once-a-second check comes inside the fade
+        const std::size_t mark = sim.mark();
+        sim.tap(c.tap.x, c.tap.y);
+        sim.host("to-star-game");
+        sim.advance(0.3);
+        EXPECT_EQ(sceneChanges(sim, mark), Strings{"replace " + c.next});
+        EXPECT_TRUE(TQMainLayer::isNeedTest);
+        TQMainLayer::isNeedTest = false;
+    }
+}
+
 TEST(Chooser, BackButtonAndBackKeyLeadToTheMainMenu) {
     for (const bool key : {false, true}) {
         SCOPED_TRACE(key ? "back key" : "back button");
