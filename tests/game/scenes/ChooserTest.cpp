@@ -403,6 +403,28 @@ TEST(Chooser, BackButtonAndBackKeyLeadToTheMainMenu) {
     }
 }
 
+TEST(Chooser, TheWholeRoadFromTheMainMenuToACounterAndBack) {
+    Sim sim;
+    const std::size_t mark = sim.mark();
+    ASSERT_TRUE(sim.run(R"(
+        wait 1.5
+        tap 690 350                   # the main menu's big button
+        wait 8                        # the entrance, then the chooser at rest
+        drag 1100 400 300 400 0.4     # the strip towards the vegetables
+        wait 2
+        tap 640 360
+        wait 1.5
+        back                          # the counter's way back
+        wait 1.5
+        back                          # the chooser's
+        wait 1.5
+    )"));
+    EXPECT_EQ(sceneChanges(sim, mark),
+              (Strings{"run TQMainLayer", "replace TQStartLionLayer", "replace NewChooseLayer",
+                       "replace Vegetables_Fruit_Layer", "replace NewChooseLayer", "replace TQMainLayer"}));
+    EXPECT_EQ(sim.eventsSince(mark, "missing").size(), 0u);
+}
+
 TEST(Chooser, TheSimulatorsScreenMetricsSetTheStripsStartThreshold) {
     struct Case {
         float dotsPerInch;
