@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/ScreenMetrics.h"
 
 namespace engine {
 
@@ -23,13 +24,6 @@ struct FadeTransition {
 };
 
 enum class ResolutionPolicy { ExactFit };
-
-// The physical screen, for sizes a finger can feel (a scroll view's start threshold). The host
-// knows its device; the simulator and the desktop player use the defaults unless told otherwise.
-struct ScreenMetrics {
-    float dotsPerInch = 160;
-    float scale = 1;  // screen pixels per design point
-};
 
 // What a renderer needs to draw a fade: while `active`, a full-screen rectangle of `color` at
 // `alpha` (0..1) over the scene.
@@ -111,13 +105,9 @@ public:
     [[nodiscard]] Point pixelToDesign(Point pixel) const;
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     [[nodiscard]] double frameInterval() const { return frameInterval_; }
-    // Ignored unless both numbers are above 0.
+    // The screen the finger distances are measured on; ignored unless both numbers are above 0.
     void setScreenMetrics(ScreenMetrics metrics);
     [[nodiscard]] ScreenMetrics screenMetrics() const { return screen_; }
-    // A distance in design points as inches on the screen.
-    [[nodiscard]] float pointsToInches(float points) const {
-        return points * screen_.scale / screen_.dotsPerInch;
-    }
     void setStatsDisplay(bool on) { stats_ = on; }
     [[nodiscard]] bool isStatsDisplay() const { return stats_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -30,7 +30,7 @@ bool visibleUpToRoot(const Node* node) {
 
 float inches(float points) {
     Engine* e = Engine::current();
-    return e != nullptr ? e->director().pointsToInches(points) : points / ScreenMetrics{}.dotsPerInch;
+    return (e != nullptr ? e->director().screenMetrics() : ScreenMetrics{}).pointsToInches(points);
 }
 
 }  // namespace
