@@ -345,8 +345,12 @@ TEST(Chooser, TheHostsQuizRequestOpensTheQuizInModeTwoWithinASecond) {
     EXPECT_EQ(asNumber(scenes[0]["duration"]), 1);
     EXPECT_LE(scenes[0].t() - asked, 1.0 + kFrame);
     EXPECT_FALSE(TQMainLayer::isNeedTest);
-    sim.advance(1);
-    EXPECT_EQ(sim.dump().scene().children().front().user(), "stand-in: word quiz, mode 2");
+    // Mode 2: the quiz's way back leads to the chooser, not to the main menu.
+    sim.advance(1.5);
+    const std::size_t opened = sim.mark();
+    sim.back();
+    sim.advance(1.5);
+    EXPECT_EQ(sceneChanges(sim, opened), Strings{"replace NewChooseLayer"});
 }
 
 TEST(Chooser, AQuizRequestWhileLeavingIsLeftForTheNextScene) {
