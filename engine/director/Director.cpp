@@ -199,8 +199,12 @@ Size Director::designSize() const {
 void Director::setScreenMetrics(ScreenMetrics metrics) {
     // A zero or negative density would turn every distance into infinity or nonsense.
     if (metrics.dotsPerInch > 0 && metrics.scale > 0) {
-        screen_ = metrics;
+        touches_.setScreenMetrics(metrics);
     }
+}
+
+ScreenMetrics Director::screenMetrics() const {
+    return touches_.screenMetrics();
 }
 
 Point Director::pixelToDesign(Point pixel) const {

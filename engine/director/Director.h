@@ -105,9 +105,10 @@ public:
     [[nodiscard]] Point pixelToDesign(Point pixel) const;
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     [[nodiscard]] double frameInterval() const { return frameInterval_; }
-    // The screen the finger distances are measured on; ignored unless both numbers are above 0.
+    // The screen the finger distances are measured on (kept by the touch dispatcher, whose
+    // handlers measure them); ignored unless both numbers are above 0.
     void setScreenMetrics(ScreenMetrics metrics);
-    [[nodiscard]] ScreenMetrics screenMetrics() const { return screen_; }
+    [[nodiscard]] ScreenMetrics screenMetrics() const;
     void setStatsDisplay(bool on) { stats_ = on; }
     [[nodiscard]] bool isStatsDisplay() const { return stats_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -156,7 +157,6 @@ private:
     Size frameSize_;
     std::optional<Size> designSize_;
     double frameInterval_ = 1.0 / 60;
-    ScreenMetrics screen_;
     bool stats_ = false;
 };
 

@@ -6,9 +6,9 @@
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ bool visibleUpToRoot(const Node* node) {
 
 float inches(float points) {
     Engine* e = Engine::current();
-    return (e != nullptr ? e->director().screenMetrics() : ScreenMetrics{}).pointsToInches(points);
+    return (e != nullptr ? e->touches().screenMetrics() : ScreenMetrics{}).pointsToInches(points);
 }
 
 }  // namespace
