@@ -21,6 +21,7 @@
 #include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
+#include "game/host/HostMethods.h"
 #include "game/host/NativeEntry.h"
 
 #ifndef PANTRIO_DEFAULT_ASSETS_DIR
@@ -131,7 +132,7 @@ void Simulator::makeEngine() {
         config.settings["goods-url"] = options_.goodsUrl;
     }
 
-    auto host = std::make_unique<engine::DesktopHost>(options_.network);
+    auto host = std::make_unique<engine::DesktopHost>(kHostMethods, options_.network);
     // The Android host plays the opening video and then reports its end; here the video is over
     // at once and the end arrives before the next frame, as a queued event would on the device.
     host->setOnCall([this](const std::string& method, const std::vector<engine::HostArg>&) {
@@ -216,7 +217,7 @@ void Simulator::loseContext() {
 }
 
 void Simulator::dump() {
-    engine::traceDump(*engine_);
+    engine::traceDump(engine_->trace(), engine_->director().runningScene());
 }
 
 bool Simulator::screenshot(const std::string& file, std::string& error) {

@@ -19,7 +19,7 @@ namespace pantrio::sim {
 // skipped with a note on standard error.
 //
 //   sim->setScreenshotHook([](engine::Engine& e, const std::string& file, std::string& error) {
-//       return drawScreenshot(e, file, error);
+//       return drawScreenshot(e.director(), e.textures(), file, error);
 //   });
 using ScreenshotHook =
     std::function<bool(engine::Engine& engine, const std::string& file, std::string& error)>;

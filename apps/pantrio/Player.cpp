@@ -6,10 +6,10 @@
 
 #include "apps/pantrio-sim/HostLine.h"
 #include "apps/pantrio/HostAnswers.h"
+#include "engine/core/ExactFit.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/ExactFit.h"
 #include "engine/render/window/WindowRenderer.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
@@ -354,7 +354,8 @@ void Player::queueScriptLine(const PlayerLine& line) {
             steps_.push_back([this, file = c.text] { window_.requestScreenshot(file); });
             break;
         case Kind::Dump:
-            steps_.push_back([this] { engine::traceDump(engine_); });
+            steps_.push_back(
+                [this] { engine::traceDump(engine_.trace(), engine_.director().runningScene()); });
             break;
         case Kind::App:
             if (c.app == App::Background) {

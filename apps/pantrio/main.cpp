@@ -18,6 +18,7 @@
 #include "engine/jni/DesktopHost.h"
 #include "engine/net/curl/CurlTransport.h"
 #include "engine/render/window/WindowRenderer.h"
+#include "game/host/HostMethods.h"
 
 int main(int argc, char** argv) {
     using namespace pantrio::player;
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     HostAnswers answers(std::cout);
-    auto host = std::make_unique<engine::DesktopHost>(options.network);
+    auto host = std::make_unique<engine::DesktopHost>(pantrio::kHostMethods, options.network);
     host->setOnCall([&answers](const std::string& method, const std::vector<engine::HostArg>& args) {
         answers.onCall(method, args);
     });

@@ -6,9 +6,9 @@
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 namespace {
@@ -29,8 +29,8 @@ bool visibleUpToRoot(const Node* node) {
 }
 
 float inches(float points) {
-    Engine* e = Engine::current();
-    return (e != nullptr ? e->touches().screenMetrics() : ScreenMetrics{}).pointsToInches(points);
+    SceneContext* c = SceneContext::current();
+    return (c != nullptr ? c->touches.screenMetrics() : ScreenMetrics{}).pointsToInches(points);
 }
 
 }  // namespace

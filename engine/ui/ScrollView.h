@@ -5,7 +5,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
 #include "engine/input/Touch.h"
-#include "engine/render/ClipsChildren.h"
+#include "engine/scene/ClipsChildren.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

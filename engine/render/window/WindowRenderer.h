@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/render/Renderer.h"
+#include "engine/director/Renderer.h"
 
 namespace engine {
 
