@@ -52,19 +52,19 @@ constexpr int kFirstTag = 200;
 
 struct Department {
     int tag;
+    float fade;
     const char* event;
     engine::Scene* (*scene)();
-    float fade;
 };
 
 // In strip order: the picture "select/item<n>.png" is row n.
 constexpr Department kDepartments[] = {
-    {200, "BigGame_ClickSeafood", [] { return TQSeaFoodLayer::scene(); }, roads::kFadeNormal},
-    {201, "BigGame_ClickDesserts", [] { return BuyDessertsLayer::scene(); }, roads::kFadeNormal},
-    {202, "BigGame_ClickVegetable", [] { return Vegetables_Fruit_Layer::scene(1); }, roads::kFadeShort},
-    {203, "BigGame_ClickFruits", [] { return Vegetables_Fruit_Layer::scene(2); }, roads::kFadeShort},
-    {204, "BigGame_ClickCloth", [] { return BuyClothesLayer::scene(); }, roads::kFadeNormal},
-    {205, "BigGame_ClickToys", [] { return BuyToysLayer::scene(); }, roads::kFadeNormal},
+    {200, roads::kFadeNormal, "BigGame_ClickSeafood", [] { return TQSeaFoodLayer::scene(); }},
+    {201, roads::kFadeNormal, "BigGame_ClickDesserts", [] { return BuyDessertsLayer::scene(); }},
+    {202, roads::kFadeShort, "BigGame_ClickVegetable", [] { return Vegetables_Fruit_Layer::scene(1); }},
+    {203, roads::kFadeShort, "BigGame_ClickFruits", [] { return Vegetables_Fruit_Layer::scene(2); }},
+    {204, roads::kFadeNormal, "BigGame_ClickCloth", [] { return BuyClothesLayer::scene(); }},
+    {205, roads::kFadeNormal, "BigGame_ClickToys", [] { return BuyToysLayer::scene(); }},
 };
 
 // Cut towards zero to a whole number; a point that is no number at all counts as 0.
