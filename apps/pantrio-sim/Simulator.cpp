@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "apps/pantrio-sim/SceneLine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
@@ -186,6 +187,15 @@ void Simulator::move(engine::Point to) {
 void Simulator::up(engine::Point at) {
     engine_->touches().queueEnded(kFinger, at);
     frame();
+}
+
+void Simulator::cancel(engine::Point at) {
+    engine_->touches().queueCancelled(kFinger, at);
+    frame();
+}
+
+bool Simulator::jumpToScene(const std::string& words) {
+    return runSceneWords(words);
 }
 
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {
