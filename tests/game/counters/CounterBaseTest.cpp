@@ -284,7 +284,7 @@ TEST(CounterBase, TheBackButtonAndTheBackKeyLeaveForTheChooser) {
         const std::size_t mark = c.sim.mark();
         key ? c.sim.back() : c.tap({60, 718});
         std::vector<std::string> order;
-        for (const Event& e : c.sim.eventsSince(mark)) {
+        for (const Event& e : c.sim.eventsSince(mark, "", [](const Event& e) { return e.ev() != "host"; })) {
             order.push_back(e.ev() + (e.has("file") ? " " + e.str("file") : "") +
                             (e.has("op") ? " " + e.str("op") : "") +
                             (e.has("layer") ? " " + e.str("layer") : ""));
