@@ -303,6 +303,9 @@ void CheckoutPageLayer::selfCheck(std::vector<std::string>& faults) const {
     if (coinsActive && dragTag != -1) {
         faults.push_back("coins active while coin " + std::to_string(dragTag) + " is in hand");
     }
+    if (dragTag != -1 && isRunning() && engine::touches().activeTouchCount() == 0) {
+        faults.push_back("coin " + std::to_string(dragTag) + " in hand with no finger down");
+    }
     if (dragTag != -1 && (dragTag < kFirstCoinTag || dragTag >= kFirstCoinTag + kCoinCount)) {
         faults.push_back("drag tag " + std::to_string(dragTag) + " is not a coin");
     }
