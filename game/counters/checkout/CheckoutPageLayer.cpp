@@ -59,7 +59,7 @@ constexpr float kDrawerAfterSaying = 4.5f;
 
 // The pictures that start invisible and fade in when their moment comes.
 constexpr int kHiddenAtStart[] = {kAmountTag, kLionTag, kWordTag, kWordBackTag};
-// Backgrounds drawn 1024 wide and stretched to the screen.
+// Pictures drawn for a screen 1024 wide, stretched to ours.
 constexpr int kStretched[] = {kBackgroundTag, kDrawerTag};
 constexpr float kStretch = 1.25f;
 
@@ -79,11 +79,13 @@ bool CheckoutPageLayer::init(int amountToPay, int kind) {
     amount = std::clamp(amountToPay, kMinAmount, kMaxAmount);
     counterKind = std::clamp(kind, kMinCounterKind, kMaxCounterKind);
     if (amount != amountToPay) {
-        engine::log("CheckoutPageLayer: amount " + std::to_string(amountToPay) +
-                    " is outside 1..10, paying " + std::to_string(amount));
+        engine::log("CheckoutPageLayer: amount " + std::to_string(amountToPay) + " is outside " +
+                    std::to_string(kMinAmount) + ".." + std::to_string(kMaxAmount) + ", paying " +
+                    std::to_string(amount));
     }
     if (counterKind != kind) {
-        engine::log("CheckoutPageLayer: counter kind " + std::to_string(kind) + " is outside 1..6, using " +
+        engine::log("CheckoutPageLayer: counter kind " + std::to_string(kind) + " is outside " +
+                    std::to_string(kMinCounterKind) + ".." + std::to_string(kMaxCounterKind) + ", using " +
                     std::to_string(counterKind));
     }
     paidCount = 0;
