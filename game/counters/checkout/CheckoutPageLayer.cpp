@@ -147,6 +147,8 @@ void CheckoutPageLayer::setInterface() {
     const CounterKindRow& row = goods();
     showFrame(picture(kBagTag), row.bag);
     showFrame(picture(kBagCoverTag), row.bagCover);
+    // The lion walks in before he jumps: already holding this counter's goods.
+    showFrame(picture(kLionTag), PersonalApi::frameName(row.lionBase, 1));
 }
 
 engine::Sprite* CheckoutPageLayer::picture(int tag) const {

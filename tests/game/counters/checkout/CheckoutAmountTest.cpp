@@ -49,7 +49,7 @@ TEST(CheckoutLayout, EveryPictureOfTheLayoutFileWithItsTagPlaceAndDepth) {
         EXPECT_EQ(node->type(), "Sprite");
         EXPECT_EQ(node->pos(), engine::Point(entry["img_x"].asFloat(), entry["img_y"].asFloat()));
         EXPECT_EQ(node->z(), entry["zOrder"].asInt());
-        if (tag != 8 && tag != 9) {
+        if (tag != 8 && tag != 9 && tag != 10) {
             EXPECT_EQ(node->frame(), entry["img"].text());
         }
         const bool hidden = tag == 3 || tag == 10 || tag == 11 || tag == 12;
@@ -75,22 +75,27 @@ TEST(CheckoutLayout, EveryPictureOfTheLayoutFileWithItsTagPlaceAndDepth) {
     EXPECT_NE(std::find(pages.begin(), pages.end(), "CheckoutPageLayer/1"), pages.end());
 }
 
-TEST(CheckoutLayout, EachCounterKindHandsOverItsOwnBag) {
+TEST(CheckoutLayout, EachCounterKindHandsOverItsOwnBagAndLion) {
     struct Case {
         int kind;
         const char* bag;
         const char* cover;
+        const char* lion;  // waiting, unseen, to walk in with the goods
     };
     constexpr Case kCases[] = {
-        {1, "s97_FruitBag1.png", "s97_FruitBag2.png"}, {2, "s97_vegetablesBag1.png", "s97_FruitBag2.png"},
-        {3, "s97_Fishtank1.png", "s97_Fishtank2.png"}, {4, "s97_cakebox1.png", "s97_cakebox2.png"},
-        {5, "s97_Gift1.png", "s97_Gift2.png"},         {6, "s97_Gift1.png", "s97_Gift2.png"},
+        {1, "s97_FruitBag1.png", "s97_FruitBag2.png", "s97LionFruit1.png"},
+        {2, "s97_vegetablesBag1.png", "s97_FruitBag2.png", "s97Lionveg1.png"},
+        {3, "s97_Fishtank1.png", "s97_Fishtank2.png", "s97LionFishtank1.png"},
+        {4, "s97_cakebox1.png", "s97_cakebox2.png", "s97LionCakeBox1.png"},
+        {5, "s97_Gift1.png", "s97_Gift2.png", "s97LionGift1.png"},
+        {6, "s97_Gift1.png", "s97_Gift2.png", "s97LionGift1.png"},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE("kind " + std::to_string(k.kind));
         CheckoutSim c(3, k.kind);
         EXPECT_EQ(c.frameOf(8), k.bag);
         EXPECT_EQ(c.frameOf(9), k.cover);
+        EXPECT_EQ(c.frameOf(10), k.lion);
         EXPECT_TRUE(c.sim.eventsSince(c.start, "missing").empty());
     }
 }
