@@ -58,6 +58,7 @@ public final class HostHarness {
         expectCalls("boot",
                 "TQCreditsActivity.sendMSG_getTheLevelsOfApp()",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)",
+                "PlumoGameActivity.isNetWorkOk()",
                 "PlumoGameActivity.sendMSG_PlayVedio()");
     }
 
