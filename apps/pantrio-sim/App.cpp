@@ -1,5 +1,6 @@
 #include "apps/pantrio-sim/App.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -43,6 +44,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
             std::cerr << "pantrio-sim: cannot read the script from standard input\n";
             return kFileError;
         }
+    } else if (std::error_code ec; std::filesystem::is_directory(options.scriptFile, ec)) {
+        std::cerr << "pantrio-sim: cannot read the script '" << options.scriptFile << "': it is a folder\n";
+        return kFileError;
     } else {
         std::ifstream in(options.scriptFile, std::ios::binary);
         if (!in || !readAll(in, text)) {

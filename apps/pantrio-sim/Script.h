@@ -58,6 +58,7 @@ struct ScriptError {
 inline constexpr double kDefaultDragSeconds = 0.3;
 inline constexpr double kDefaultWaitNetSeconds = 10.0;
 inline constexpr double kLongestSeconds = 86400.0;  // the longest wait, drag or wait-net a line may ask
+inline constexpr double kFarthestPoint = 1e6;       // the largest coordinate, either sign, a line may give
 
 // One line: a command, or an error, or neither (a blank line or a comment).
 struct ParsedLine {

@@ -76,7 +76,10 @@ private:
 
     [[nodiscard]] Entry* find(const Node* target) const;
     // Stops the action of a slot and empties the slot; the slot itself goes at compaction.
-    static void drop(Slot& slot);
+    void drop(Slot& slot);
+    // Whether the target's actions step in this update (checked once an entry, and again only
+    // after a step that changed some target's paused state).
+    [[nodiscard]] bool steps(const Node* target) const;
     // Forgets entries with no actions left and releases their targets. Called whenever no update
     // is under way, so slots and entries never vanish under a running loop.
     void compact();
@@ -85,7 +88,10 @@ private:
     std::unordered_map<const Node*, Entry*> byTarget_;
     std::unordered_set<const Node*> paused_;
     std::unordered_set<const Node*> resumedThisFrame_;
+    std::vector<Ptr<Action>> finished_;  // dropped during the walk of `update`, released after it
     std::uint64_t updates_ = 0;
+    std::uint64_t pauseChanges_ = 0;  // counts changes of any target's paused state
+    bool dropped_ = false;            // a slot was emptied since the last compaction
     bool updating_ = false;
     bool frameOpen_ = false;
 };

@@ -76,6 +76,11 @@ void HttpClient::cancelFor(const void* owner) {
 }
 
 void HttpClient::deliver() {
+    if (pending_->entries.empty()) {
+        // Nothing in flight, so nothing to hand out: the steady frame takes no lock and makes no
+        // queue. (A transport's second answer to a request left the list would be dropped anyway.)
+        return;
+    }
     std::deque<std::pair<std::uint64_t, HttpResponse>> ready;
     {
         const std::lock_guard lock(queue_->mutex);

@@ -82,6 +82,7 @@ private:
     std::unordered_set<const void*> resumedThisFrame_;
     std::uint64_t nextOrder_ = 0;
     bool updating_ = false;
+    bool marked_ = false;  // an entry was marked removed since the last purge
     bool frameOpen_ = false;
 };
 

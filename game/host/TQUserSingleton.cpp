@@ -14,9 +14,11 @@
 namespace pantrio {
 namespace {
 
+// Never destroyed at process exit, for the same reason as the application: only the game's own
+// teardown destroys the instance.
 std::unique_ptr<TQUserSingleton>& instanceSlot() {
-    static std::unique_ptr<TQUserSingleton> slot;
-    return slot;
+    static auto* slot = new std::unique_ptr<TQUserSingleton>();
+    return *slot;
 }
 
 }  // namespace

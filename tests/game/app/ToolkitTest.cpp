@@ -99,6 +99,22 @@ TEST(MainMenuFrameSequence, PlaysThreeRoundsAndEndsOnTheFirstFrame) {
     EXPECT_EQ(reversed->runningActionCount(), 0u) << "reversed, the frames play once";
 }
 
+TEST(Toolkit, FramesMissingFromASequenceAreReportedAndKeepTheirSlot) {
+    Sim sim;
+    sim.advance(0.2);
+    engine::Sprite* sprite = freshSprite(sim);
+    const std::size_t mark = sim.mark();
+    // The atlas has three lion frames: the fourth is asked for and not found.
+    PersonalApi::init_Action("Unitpage_Lion", 4, sprite, false, 0, 0.1f);
+    Strings missing;
+    for (const Event& event : sim.eventsSince(mark, "missing")) {
+        EXPECT_EQ(event.str("what"), "frame");
+        missing.push_back(event.str("name"));
+    }
+    EXPECT_EQ(missing, Strings{"Unitpage_Lion4.png"});
+    EXPECT_EQ(sample(sim, sprite, 4, 0.1f), lion({1, 2, 3, 3}));
+}
+
 TEST(Toolkit, BatchNodeLoadsTheAtlasEveryTime) {
     Sim sim;
     sim.advance(0.1);
