@@ -64,6 +64,7 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --goods-url URL        address of the goods-list service
   --no-auto-movie-end    do not report the end of the opening video by itself
   --verbose              also write the game's log lines to standard error
+  --version              say the version and leave
   --help                 this text
 
 Exit codes: 0 the script ran, 1 a file could not be read or written, 2 a wrong command line or a

@@ -35,6 +35,7 @@ constexpr std::array kRows = {
     Row{"down", "nn", "down X Y", Kind::Down},
     Row{"move", "nn", "move X Y", Kind::Move},
     Row{"up", "nn", "up X Y", Kind::Up},
+    Row{"cancel", "nn", "cancel X Y", Kind::Cancel},
     Row{"drag", "nnnnD", "drag X1 Y1 X2 Y2 [S]", Kind::Drag},
     Row{"back", "", "back", Kind::Back},
     Row{"host movie-end", "", "host movie-end", Kind::Host, HostCall::MovieEnd},
@@ -52,6 +53,7 @@ constexpr std::array kRows = {
     Row{"dump", "", "dump", Kind::Dump},
     Row{"screenshot", "f", "screenshot FILE", Kind::Screenshot},
     Row{"wait-net", "P", "wait-net [S]", Kind::WaitNet},
+    Row{"scene", "f", "scene NAME [ARGS]", Kind::Scene},
 };
 
 bool isSpace(char c) {

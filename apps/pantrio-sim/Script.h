@@ -11,18 +11,20 @@ namespace pantrio::sim {
 // docs/simulator.md; `what` names the line's kind, the other fields hold its arguments.
 struct Command {
     enum class Kind {
-        Wait,  // seconds
-        Tap,   // x1 y1
-        Down,  // x1 y1
-        Move,  // x1 y1
-        Up,    // x1 y1
-        Drag,  // x1 y1 x2 y2 seconds
+        Wait,    // seconds
+        Tap,     // x1 y1
+        Down,    // x1 y1
+        Move,    // x1 y1
+        Up,      // x1 y1
+        Cancel,  // x1 y1: the touch taken away (a dialog of the host came over the game)
+        Drag,    // x1 y1 x2 y2 seconds
         Back,
         Host,  // host: which callback; number (open-level) or text (levels-info, analytics)
         App,   // app: which lifecycle event
         Dump,
         Screenshot,  // text: the file
         WaitNet,     // seconds: real seconds at most
+        Scene,       // text: the scene's name and arguments ("checkout 3 5")
     };
     enum class HostCall {
         MovieEnd,

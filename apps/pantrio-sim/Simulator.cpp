@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "apps/pantrio-sim/SceneLine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
@@ -21,6 +22,7 @@
 #include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
+#include "game/host/HostMethods.h"
 #include "game/host/NativeEntry.h"
 
 #ifndef PANTRIO_DEFAULT_ASSETS_DIR
@@ -131,7 +133,7 @@ void Simulator::makeEngine() {
         config.settings["goods-url"] = options_.goodsUrl;
     }
 
-    auto host = std::make_unique<engine::DesktopHost>(options_.network);
+    auto host = std::make_unique<engine::DesktopHost>(kHostMethods, options_.network);
     // The Android host plays the opening video and then reports its end; here the video is over
     // at once and the end arrives before the next frame, as a queued event would on the device.
     host->setOnCall([this](const std::string& method, const std::vector<engine::HostArg>&) {
@@ -186,6 +188,15 @@ void Simulator::up(engine::Point at) {
     frame();
 }
 
+void Simulator::cancel(engine::Point at) {
+    engine_->touches().queueCancelled(kFinger, at);
+    frame();
+}
+
+bool Simulator::jumpToScene(const std::string& words) {
+    return runSceneWords(words);
+}
+
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {
     down(from);
     const long steps = std::max(1L, framesFor(seconds));
@@ -215,7 +226,7 @@ void Simulator::loseContext() {
 }
 
 void Simulator::dump() {
-    engine::traceDump(*engine_);
+    engine::traceDump(engine_->trace(), engine_->director().runningScene());
 }
 
 bool Simulator::screenshot(const std::string& file, std::string& error) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ptr.h"
+#include "engine/scene/NodeActions.h"
 
 namespace engine {
 
@@ -34,31 +35,31 @@ class Node;
 // Pausing belongs to the target, not to one action (as with the Scheduler): `addAction` with
 // `paused` true pauses the target, `paused` false leaves a paused target paused.
 // `removeAllActionsFromTarget` also forgets the target's paused state (a node's destructor calls it).
-class ActionManager {
+class ActionManager final : public NodeActions {
 public:
     ActionManager();
-    ~ActionManager();
+    ~ActionManager() override;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
     // Starts the action on the target. An action that is already running (here or on another
     // target) is left alone: one action object runs on one node at a time.
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(Action* action, Node* target, bool paused) override;
 
-    void removeAllActionsFromTarget(Node* target);
-    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target) override;
+    void removeAction(Action* action) override;
     // Stops the first running action of the target with the tag. Untagged actions (kNoTag) are not
     // reachable by tag.
-    void removeActionByTag(int tag, Node* target);
+    void removeActionByTag(int tag, Node* target) override;
     // Stops everything and releases every target (the engine's shutdown).
     void removeAllActions();
 
-    [[nodiscard]] Action* actionByTag(int tag, const Node* target) const;
-    [[nodiscard]] std::size_t runningActionCount(const Node* target) const;
+    [[nodiscard]] Action* actionByTag(int tag, const Node* target) const override;
+    [[nodiscard]] std::size_t runningActionCount(const Node* target) const override;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    [[nodiscard]] bool isTargetPaused(const Node* target) const;
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
+    [[nodiscard]] bool isTargetPaused(const Node* target) const override;
 
     // Opens a frame: what starts or resumes from now until `update` counts from the next frame.
     void beginFrame();

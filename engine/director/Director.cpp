@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExactFit.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
+#include "engine/director/Renderer.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/ExactFit.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/trace/Trace.h"

@@ -12,6 +12,7 @@
 #include "engine/core/Notifications.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RenderThread.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/jni/HostBackend.h"
@@ -21,6 +22,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/SceneContext.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/trace/Trace.h"
@@ -43,7 +45,7 @@ Engine& live() {
 // Declared in construction order; each part only uses those above it.
 struct Engine::Parts {
     Trace trace;
-    Log log{trace};
+    Log log{trace.logSink()};
     NotificationCenter notifications;
     Random random;
     Clock clock;
@@ -59,6 +61,10 @@ struct Engine::Parts {
     KeyValueStore store{files, trace, log};
     HostBridge host;
     HttpClient http;
+    // What the scene graph takes from this engine (installed while the engine lives).
+    SceneContext scene{scheduler, actions, touches,
+                       textures,  frames,  files,
+                       trace,     log,     [this] { return director.designSize(); }};
 
     Parts(EngineConfig& config, Clock::Source clockSource)
         : random(config.seed),
@@ -72,6 +78,7 @@ struct Engine::Parts {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(currentEngine == nullptr && "only one Engine at a time");
     currentEngine = this;
+    RenderThread::claim();
 
     Clock::Source clockSource;
     if (config_.fixedClock) {
@@ -91,6 +98,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     parts_->director.setActionStepper([this](float dt) { parts_->actions.update(dt); });
     parts_->director.setFrameStart([this] { parts_->actions.beginFrame(); });
     parts_->director.setHttpDelivery([this] { parts_->http.deliver(); });
+    SceneContext::install(&parts_->scene);
 }
 
 Engine::~Engine() {
@@ -106,8 +114,10 @@ Engine::~Engine() {
         task();
     }
     parts_->pool.drain();
+    SceneContext::install(nullptr);
     currentEngine = nullptr;
     parts_.reset();
+    RenderThread::giveUp();
 }
 
 Engine* Engine::current() {

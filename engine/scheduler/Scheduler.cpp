@@ -5,7 +5,7 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Ptr.h"
-#include "engine/scene/Node.h"
+#include "engine/scheduler/Updatable.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::UpdateEntry {
-    Node* node = nullptr;
+    Updatable* node = nullptr;
     int priority = 0;
     std::uint64_t order = 0;
     bool removed = false;
@@ -33,7 +33,7 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Updatable* node, int priority, bool paused) {
     if (node == nullptr || isUpdateScheduled(node)) {
         return;
     }
@@ -48,7 +48,7 @@ void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
     updates_.insert(at, std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(Node* node) {
+void Scheduler::unscheduleUpdate(Updatable* node) {
     for (auto& entry : updates_) {
         if (entry->node == node && !entry->removed) {
             entry->removed = true;
@@ -58,7 +58,7 @@ void Scheduler::unscheduleUpdate(Node* node) {
     purge();
 }
 
-bool Scheduler::isUpdateScheduled(const Node* node) const {
+bool Scheduler::isUpdateScheduled(const Updatable* node) const {
     return std::any_of(updates_.begin(), updates_.end(),
                        [&](const auto& e) { return e->node == node && !e->removed; });
 }
@@ -182,7 +182,7 @@ void Scheduler::update(float dt) {
             continue;
         }
         // The node may remove (and so release) itself in its own update.
-        Ptr<Node> keep(entry->node);
+        Ptr<Updatable> keep(entry->node);
         entry->node->update(dt);
     }
 

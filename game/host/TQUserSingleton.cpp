@@ -48,14 +48,15 @@ void TQUserSingleton::init() {
 }
 
 void TQUserSingleton::jni_getTheLevelsInfoAboutApp() {
-    callJavaStaticVoidMathod_UserPlugin("sendMSG_getTheLevelsOfApp");
+    callJavaStaticVoidMathod_UserPlugin(std::string(host_method::sendMSG_getTheLevelsOfApp.method));
 }
 
 void TQUserSingleton::jni_openUsercenter() {
-    callJavaStaticVoidMathod_UserPlugin("sendMSG_openUsercenter");
+    callJavaStaticVoidMathod_UserPlugin(std::string(host_method::sendMSG_openUsercenter.method));
 }
 
 void TQUserSingleton::callJavaStaticVoidMathod_UserPlugin(const std::string& name) {
+    // The plug-in's methods are all void and take nothing.
     HostCalls::callVoid(kCreditsActivityClass, name, "()V");
 }
 

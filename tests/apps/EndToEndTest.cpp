@@ -193,6 +193,14 @@ TEST_F(EndToEndTest, AMalformedLineStopsBeforeAnythingRunsWithExitTwo) {
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("line 4: missing argument; usage: tap X Y"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(path("t.jsonl")), "") << "nothing may run before the script is known to be good";
+
+    // The names of scenes are the game's: an unknown one is found before the boot as well.
+    writeFile(path("scene.script"), "wait 1\nscene kitchen 2\n");
+    const Outcome scene = sim({"--seed", "1", "--clock", "1", "--script", path("scene.script").string(),
+                               "--trace", path("t.jsonl").string()});
+    EXPECT_EQ(scene.code, 2);
+    EXPECT_NE(scene.err.find("line 2: unknown scene 'kitchen'"), std::string::npos) << scene.err;
+    EXPECT_EQ(readFile(path("t.jsonl")), "");
 }
 
 TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
@@ -201,11 +209,15 @@ TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
         const Outcome run = sim(args);
         EXPECT_EQ(run.code, 2) << args[0];
         EXPECT_NE(run.err.find("usage: pantrio-sim"), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("--no-auto-movie-end"), std::string::npos) << "a hint, not the whole usage";
         EXPECT_EQ(run.out, "") << args[0];
     }
     const Outcome help = sim({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: pantrio-sim"), std::string::npos);
+    const Outcome version = sim({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("pantrio-sim ", 0), 0u) << version.out;
 }
 
 TEST_F(EndToEndTest, FilesThatCannotBeReadOrWrittenExitOne) {

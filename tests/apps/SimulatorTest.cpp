@@ -269,8 +269,10 @@ TEST(SimulatorTest, WaitNetRunsFramesUntilTheLastAnswerIsDelivered) {
 
     // Without network every request fails at once, and its answer still waits for a frame.
     int answers = 0;
-    sim.engine().http().get("http://127.0.0.1:9/nothing", "probe",
-                            [&](const engine::HttpResponse&) { ++answers; });
+    sim.engine()
+        .http()
+        .get("http://127.0.0.1:9/nothing", "probe", [&](const engine::HttpResponse&) { ++answers; })
+        .detach();
     before = sim.engine().director().frameCount();
     EXPECT_TRUE(sim.simulator().waitNet(5));
     EXPECT_EQ(answers, 1);

@@ -79,7 +79,9 @@ protected:
         sim.advance(1.5);
         const fs::path file = dir_ / ("menu-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
         std::string error;
-        EXPECT_TRUE(engine::drawScreenshot(sim.engine(), file.string(), error)) << error;
+        EXPECT_TRUE(
+            engine::drawScreenshot(sim.engine().director(), sim.engine().textures(), file.string(), error))
+            << error;
         SDL_Surface* loaded = IMG_Load(file.c_str());
         if (loaded == nullptr) {
             ADD_FAILURE() << "no picture at " << file << ": " << IMG_GetError();

@@ -11,12 +11,12 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
-#include "engine/render/ClipsChildren.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/ClipsChildren.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {

@@ -14,7 +14,10 @@ out=$(run --help) || fail "--help exits $?"
 case "$out" in usage:*) ;; *) fail "--help prints '$out'" ;; esac
 [ ! -e ./--help ] || fail "--help became a file"
 
-for args in "--version" "-x" "a.png b.png"; do
+out=$(run --version) || fail "--version exits $?"
+case "$out" in "pantrio "*) ;; *) fail "--version prints '$out'" ;; esac
+
+for args in "--frobnicate" "-x" "a.png b.png"; do
   # shellcheck disable=SC2086
   if (cd "$work" && run $args >/dev/null 2>"$work/err"); then fail "'$args' was accepted"; fi
   grep -q "usage:" "$work/err" || fail "'$args' gave no usage: $(cat "$work/err")"

@@ -176,7 +176,7 @@ TEST(Plist, ReadingAFileLogsOneLineNamingTheFileWhenItFails) {
     engine::FileUtils files(assets.path(), assets.path());
     engine::Trace trace;
     trace.setRecording(true);
-    engine::Log log(trace);
+    engine::Log log(trace.logSink());
 
     EXPECT_EQ(engine::readPlist(files, log, "good.plist").size(), 2u);
     EXPECT_TRUE(trace.lines().empty());

@@ -24,7 +24,7 @@ protected:
     testing_support::TempFolder writable;
     engine::FileUtils files{"", writable.path()};
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
 };
 
 TEST_F(KeyValueStoreTest, ValuesSurviveAReopen) {
@@ -135,7 +135,7 @@ TEST(KeyValueStoreFolder, ARelativeWritableFolderKeepsTheValues) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(root.path());
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
     {
         engine::FileUtils files{"", "w"};
         KeyValueStore store(files, trace, log);

@@ -6,11 +6,11 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "engine/scene/SpriteFrame.h"
 #include "game/app/PersonalApi.h"
 #include "game/app/sSprite.h"
 #include "game/scenes/TQMainLayer.h"
