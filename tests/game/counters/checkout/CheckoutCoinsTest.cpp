@@ -404,19 +404,35 @@ TEST(CheckoutExit, BackAtAnyMomentLeavesAtOnceAndNothingOfTheVisitFollows) {
         const double pressed = c.sim.now();
         c.sim.advance(10);
 
+        // Only what the checkout itself does counts: the chooser has sounds and a page of its own.
+        const auto ours = [](const std::string& name) {
+            return name.starts_with("s97") || name.starts_with("BuyClothes/") ||
+                   name.starts_with("CheckoutPageLayer");
+        };
         const auto scenes = c.sim.eventsSince(mark, "scene");
-        ASSERT_EQ(scenes.size(), 1u) << c.sim.traceText();
+        ASSERT_FALSE(scenes.empty());
         EXPECT_EQ(scenes[0].str("layer"), "NewChooseLayer");
         EXPECT_NEAR(asNumber(scenes[0]["duration"]), 0.5, 1e-6);
         EXPECT_EQ(asNumber(scenes[0]["color"][2]), 80);
         EXPECT_LE(scenes[0].t(), pressed + 1e-3);
-        EXPECT_EQ(effects(c.sim, mark), Strings{"pubclick.mp3"});
+        EXPECT_EQ(
+            c.sim
+                .eventsSince(mark, "scene", [](const Event& e) { return e.str("layer") == "NewChooseLayer"; })
+                .size(),
+            1u);
+        const Strings played = effects(c.sim, mark);
+        ASSERT_FALSE(played.empty());
+        EXPECT_EQ(played[0], "pubclick.mp3");
+        EXPECT_EQ(std::count_if(played.begin(), played.end(), ours), 0) << ::testing::PrintToString(played);
         EXPECT_EQ(c.sim.eventsSince(mark, "effects-stop").size(), 1u);
         const auto music = c.sim.eventsSince(mark, "music");
         ASSERT_FALSE(music.empty());
         EXPECT_EQ(music[0].str("op"), "stop");
-        EXPECT_TRUE(c.sim.eventsSince(mark, "particle").empty());
-        EXPECT_EQ(analytics(c.sim, mark), Strings{"CheckoutPageLayer/2"});
+        EXPECT_TRUE(
+            c.sim.eventsSince(mark, "particle", [&](const Event& e) { return ours(e.str("file")); }).empty());
+        Strings pages = analytics(c.sim, mark);
+        std::erase_if(pages, [&](const std::string& page) { return !ours(page); });
+        EXPECT_EQ(pages, Strings{"CheckoutPageLayer/2"});
         EXPECT_EQ(c.sim.dump().layer(), "NewChooseLayer");
     }
 }
