@@ -274,7 +274,7 @@ TEST(CounterBase, PayingFadesThroughWhiteIntoTheCheckoutWithTheBillAsItStandsAtT
     EXPECT_EQ(asNumber((*change)["color"][0]), 255);
     EXPECT_EQ(asNumber((*change)["color"][1]), 255);
     EXPECT_EQ(asNumber((*change)["color"][2]), 255);
-    EXPECT_EQ(c.sim.logs(mark), (std::vector<std::string>{"stand-in checkout: amount 7, kind 4"}));
+    EXPECT_EQ(checkoutBill(c.sim, mark), expectedBill(7, 4));
 }
 
 TEST(CounterBase, TheBackButtonAndTheBackKeyLeaveForTheChooser) {

@@ -11,6 +11,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SelfCheck.h"
+#include "game/counters/checkout/CheckoutTables.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
@@ -111,5 +112,35 @@ public:
     Sim sim;
     double opened = 0;
 };
+
+// What the checkout was opened with, read from what it does: the number the register says first, and
+// the bag of the counter kind it shows.
+struct CheckoutBill {
+    int amount = 0;
+    std::string bag;
+    bool operator==(const CheckoutBill&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const CheckoutBill& bill) {
+    return out << "amount " << bill.amount << ", bag " << bill.bag;
+}
+inline CheckoutBill checkoutBill(Sim& sim, std::size_t since) {
+    sim.advance(4.0);
+    CheckoutBill bill;
+    for (const Event& e : sim.eventsSince(since, "effect")) {
+        for (int n = 1; n <= checkout::kMaxAmount && bill.amount == 0; ++n) {
+            if (e.str("file") == checkout::numberWord(n)) {
+                bill.amount = n;
+            }
+        }
+    }
+    if (const auto bag = sim.dump().scene().byTag(8)) {
+        bill.bag = bag->frame().value_or("");
+    }
+    return bill;
+}
+// The bill a counter should have sent.
+inline CheckoutBill expectedBill(int amount, int counterKind) {
+    return {amount, checkout::counterKindRow(counterKind)->bag};
+}
 
 }  // namespace pantrio::test

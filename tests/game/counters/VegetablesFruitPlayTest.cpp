@@ -408,9 +408,7 @@ TEST(VegetablesFruitPlay, ThePayButtonComesAtTheFirstUnitsGoesAtZeroAndPaysWhatT
         ASSERT_TRUE(change);
         EXPECT_EQ(change->str("layer"), "CheckoutPageLayer");
         EXPECT_EQ(change->str("transition"), "none");
-        EXPECT_EQ(s->sim.logs(mark),
-                  (std::vector<std::string>{"stand-in checkout: amount " + std::to_string(weight) +
-                                            ", kind " + std::to_string(k.kind)}));
+        EXPECT_EQ(checkoutBill(s->sim, mark), expectedBill(weight, k.kind));
         EXPECT_FALSE(s->firstVisitFlag());
     }
 }
