@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/pantrio-sim/Monkey.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/engine/Engine.h"
 
@@ -34,6 +35,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
         return kOk;
     }
     const Options& options = parsed.options;
+    if (options.monkeyMinutes > 0) {
+        return runMonkeyMain(options);
+    }
 
     // The whole script is read and checked before the game boots, so a typo on the last line
     // costs nothing and leaves no half trace behind.
@@ -49,6 +53,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
             std::cerr << "pantrio-sim: cannot read the script '" << options.scriptFile << "'\n";
             return kFileError;
         }
+    }
+    if (options.checks) {
+        return runCheckedScript(options, text);
     }
     const ParsedScript script = parseScript(text);
     if (script.error) {

@@ -31,7 +31,7 @@ namespace pantrio::sim {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / Simulator::kFramesPerSecond;
-// The one finger of the simulated screen, as Android numbers a first finger.
+// The finger of taps and drags, as Android numbers a first finger.
 constexpr int kFinger = 0;
 
 long framesFor(double seconds) {
@@ -104,6 +104,7 @@ void Simulator::makeEngine() {
     config.traceOut = output_.trace;
     config.recordTrace = output_.recordTrace;
     config.logToStderr = options_.verbose;
+    config.trackNodes = options_.checks;
 
     auto host = std::make_unique<engine::DesktopHost>(options_.network);
     // The Android host plays the opening video and then reports its end; here the video is over
@@ -132,6 +133,9 @@ void Simulator::frame() {
         pantrio::nativePlayMovieEnd();
     }
     engine_->director().mainLoop(kFrameSeconds);
+    if (frameHook_) {
+        frameHook_();
+    }
 }
 
 void Simulator::frames(long count) {
@@ -149,18 +153,18 @@ void Simulator::tap(engine::Point at) {
     up(at);
 }
 
-void Simulator::down(engine::Point at) {
-    engine_->touches().queueBegan(kFinger, at);
+void Simulator::down(engine::Point at, int finger) {
+    engine_->touches().queueBegan(finger, at);
     frame();
 }
 
-void Simulator::move(engine::Point to) {
-    engine_->touches().queueMoved(kFinger, to);
+void Simulator::move(engine::Point to, int finger) {
+    engine_->touches().queueMoved(finger, to);
     frame();
 }
 
-void Simulator::up(engine::Point at) {
-    engine_->touches().queueEnded(kFinger, at);
+void Simulator::up(engine::Point at, int finger) {
+    engine_->touches().queueEnded(finger, at);
     frame();
 }
 

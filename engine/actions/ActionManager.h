@@ -55,6 +55,8 @@ public:
 
     [[nodiscard]] Action* actionByTag(int tag, const Node* target) const;
     [[nodiscard]] std::size_t runningActionCount(const Node* target) const;
+    // The targets that have at least one action, in stepping order, for the scene checks.
+    [[nodiscard]] std::vector<const Node*> targets() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

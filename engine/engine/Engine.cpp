@@ -21,6 +21,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/LiveNodes.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/trace/Trace.h"
@@ -72,6 +73,9 @@ struct Engine::Parts {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(currentEngine == nullptr && "only one Engine at a time");
     currentEngine = this;
+    if (config_.trackNodes) {
+        liveNodes_ = std::make_unique<LiveNodes>();
+    }
 
     Clock::Source clockSource;
     if (config_.fixedClock) {

@@ -47,6 +47,8 @@ public:
     void removeHandler(TouchHandler* handler);
     [[nodiscard]] bool hasHandler(const TouchHandler* handler) const;
     [[nodiscard]] std::size_t handlerCount() const;
+    // The handlers in dispatch order, for the scene checks (a handler of a gone layer is a fault).
+    [[nodiscard]] std::vector<const TouchHandler*> handlers() const;
 
     void queueBegan(int id, Point design);
     void queueMoved(int id, Point design);
@@ -58,6 +60,7 @@ public:
     void addBackKeyHandler(Layer* layer);
     void removeBackKeyHandler(Layer* layer);
     [[nodiscard]] bool hasBackKeyHandler(const Layer* layer) const;
+    [[nodiscard]] const std::vector<Layer*>& backKeyHandlers() const { return backKeyLayers_; }
 
     void dispatchQueued();
 

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/scene/LiveNodes.h"
 
 namespace engine {
 
@@ -29,9 +30,16 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
 
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    if (Engine* e = Engine::current(); e != nullptr && e->liveNodes() != nullptr) {
+        e->liveNodes()->add(this);
+    }
+}
 
 Node::~Node() {
+    if (Engine* e = Engine::current(); e != nullptr && e->liveNodes() != nullptr) {
+        e->liveNodes()->remove(this);
+    }
     for (auto& child : children_) {
         child->parent_ = nullptr;
     }
