@@ -1,0 +1,120 @@
+// The monkey itself: a clean run gives its figures and is the same run for the same seed; a planted
+// fault (a crash, a broken rule, a hang) is found, reported, and its reproducer replays the fault
+// and is the shortest prefix that does.
+#include "apps/pantrio-sim/Monkey.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/pantrio-sim/Script.h"
+#include "engine/core/TypeName.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace pantrio::sim {
+namespace {
+
+MonkeyConfig config(double minutes, std::uint32_t seed) {
+    MonkeyConfig c;
+    c.options.seed = seed;
+    c.options.clock = 1700000000;
+    c.minutes = minutes;
+    c.jumpMinutes = 1;
+    return c;
+}
+
+std::string runningLayer(engine::Engine& engine) {
+    const engine::Scene* scene = engine.director().runningScene();
+    return scene == nullptr || scene->children().empty() ? "" : engine::typeName(*scene->children().front());
+}
+
+TEST(MonkeyTest, ACleanRunPlaysItsMinutesThroughManyScenesTheSameWayForTheSameSeed) {
+    const MonkeyReport first = runMonkey(config(30, 5));
+    ASSERT_FALSE(first.fault) << first.what;
+    EXPECT_GE(first.simulatedMinutes, 30.0);
+    EXPECT_GE(first.scenes.size(), 5u);
+    EXPECT_TRUE(first.scenes.contains("TQMainLayer"));
+    EXPECT_GT(first.inputs, 500);
+
+    const MonkeyReport again = runMonkey(config(30, 5));
+    EXPECT_EQ(again.inputs, first.inputs);
+    EXPECT_EQ(again.scenes, first.scenes);
+    EXPECT_NE(runMonkey(config(30, 6)).inputs, first.inputs);
+}
+
+// The checkout stand-in is reached only through the scene table's jumps or a counter's road: a
+// planted rule that it must never run is broken somewhere deep in the run.
+void noCheckout(engine::Engine& engine, std::vector<std::string>& faults) {
+    if (runningLayer(engine) == "CheckoutPageLayer") {
+        faults.push_back("planted: the checkout runs");
+    }
+}
+
+TEST(MonkeyTest, APlantedRuleIsFoundAndItsReproducerIsTheShortestPrefixThatFails) {
+    MonkeyConfig c = config(120, 3);
+    c.extraCheck = noCheckout;
+    const MonkeyReport report = runMonkey(c);
+    ASSERT_TRUE(report.fault);
+    EXPECT_NE(report.what.find("planted: the checkout runs"), std::string::npos) << report.what;
+    ASSERT_TRUE(report.reproduced);
+    ASSERT_FALSE(report.reproducer.empty());
+
+    EXPECT_NE(replayInChild(c, report.reproducer).find("planted"), std::string::npos);
+    const std::vector<std::string> shorter(report.reproducer.begin(), report.reproducer.end() - 1);
+    EXPECT_EQ(replayInChild(c, shorter), "");
+
+    // The file says how to replay it and holds exactly the lines, each one the simulator reads.
+    const std::string text = reproducerText(c, report);
+    EXPECT_NE(text.find("pantrio-sim --check --seed 3 --clock 1700000000"), std::string::npos);
+    int number = 0;
+    for (const std::string& line : report.reproducer) {
+        EXPECT_NE(text.find(line + "\n"), std::string::npos);
+        if (!line.starts_with("scene")) {
+            EXPECT_FALSE(parseLine(line, ++number).error) << line;
+        }
+    }
+}
+
+TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {
+    const struct {
+        const char* what;
+        ExtraCheck check;
+        const char* expected;
+    } cases[] = {
+        {"crash",
+         [](engine::Engine& e, std::vector<std::string>&) {
+             if (e.director().uptime() > 20) {
+                 std::abort();
+             }
+         },
+         "signal"},
+        {"hang",
+         [](engine::Engine& e, std::vector<std::string>&) {
+             if (e.director().uptime() > 20) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(900));
+             }
+         },
+         "hang"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonkeyConfig cfg = config(5, 1);
+        cfg.hangSeconds = 0.4;
+        cfg.extraCheck = c.check;
+        const MonkeyReport report = runMonkey(cfg);
+        ASSERT_TRUE(report.fault);
+        EXPECT_NE(report.what.find(c.expected), std::string::npos) << report.what;
+        EXPECT_TRUE(report.reproduced);
+        EXPECT_FALSE(report.reproducer.empty());
+    }
+}
+
+}  // namespace
+}  // namespace pantrio::sim
