@@ -8,3 +8,7 @@ if(PANTRIO_SANITIZE)
     add_compile_options(-fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizers/ignorelist.txt)
   endif()
 endif()
+if(PANTRIO_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Coverage for libFuzzer in all our code; only the fuzz targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
