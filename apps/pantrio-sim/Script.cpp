@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "apps/pantrio-sim/Numbers.h"
@@ -167,6 +168,10 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
             return wrongWord(word, "is not a number", usage);
         }
         if (kind == 'n') {
+            // A coordinate is a float: a larger number would turn into infinity on the way.
+            if (std::abs(*value) > std::numeric_limits<float>::max()) {
+                return wrongWord(word, "is too large for a coordinate", usage);
+            }
             *coordinates[coordinate++] = static_cast<float>(*value);
             continue;
         }

@@ -149,8 +149,8 @@ void Simulator::wait(double seconds) {
 }
 
 void Simulator::tap(engine::Point at) {
-    down(at);
-    up(at);
+    down(at, kFinger);
+    up(at, kFinger);
 }
 
 void Simulator::down(engine::Point at, int finger) {
@@ -169,14 +169,15 @@ void Simulator::up(engine::Point at, int finger) {
 }
 
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {
-    down(from);
+    down(from, kFinger);
     const long steps = std::max(1L, framesFor(seconds));
     for (long i = 1; i <= steps; ++i) {
         // Computed from the ends each time, so the last move lands exactly on `to`.
         const float f = static_cast<float>(i) / static_cast<float>(steps);
-        move(i == steps ? to : engine::Point(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f));
+        move(i == steps ? to : engine::Point(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f),
+             kFinger);
     }
-    up(to);
+    up(to, kFinger);
 }
 
 void Simulator::back() {
