@@ -75,6 +75,7 @@ struct SpriteFrameCache::State {
     };
     std::map<std::string, Entry> frames;
     std::set<std::string> loadedLists;
+    std::map<std::string, int> holders;
 };
 
 SpriteFrameCache::SpriteFrameCache(FileUtils& files, TextureCache& textures, Log& log)
@@ -126,6 +127,23 @@ void SpriteFrameCache::removeFramesFromFile(const std::string& plistName) {
         return;
     }
     std::erase_if(state_->frames, [&](const auto& item) { return item.second.source == plistName; });
+}
+
+bool SpriteFrameCache::acquireFramesFromFile(const std::string& plistName) {
+    ++state_->holders[plistName];
+    return addFramesFromFile(plistName);
+}
+
+void SpriteFrameCache::releaseFramesFromFile(const std::string& plistName) {
+    const auto it = state_->holders.find(plistName);
+    if (it == state_->holders.end()) {
+        return;
+    }
+    if (--it->second > 0) {
+        return;
+    }
+    state_->holders.erase(it);
+    removeFramesFromFile(plistName);
 }
 
 SpriteFrame* SpriteFrameCache::frameByName(const std::string& name) const {

@@ -29,6 +29,11 @@ public:
     bool addFramesFromFile(const std::string& plistName);
     // Removes the frames that the list brought (frames added by other means stay).
     void removeFramesFromFile(const std::string& plistName);
+    // Shared use of a list by holders whose lives overlap (the next scene is set up before the last
+    // one goes, and may use the same atlas): each acquire loads the list once and counts a holder;
+    // each release uncounts one and removes the list's frames when none is left.
+    bool acquireFramesFromFile(const std::string& plistName);
+    void releaseFramesFromFile(const std::string& plistName);
     [[nodiscard]] SpriteFrame* frameByName(const std::string& name) const;
     // Adds or replaces a frame under a name.
     void addFrame(SpriteFrame* frame, const std::string& name);

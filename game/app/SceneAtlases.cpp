@@ -20,8 +20,9 @@ SceneAtlases::~SceneAtlases() {
     if (owner_ != nullptr) {
         owner_->removeAllChildren();
     }
+    // A scene that follows with the same atlas (a new quiz after the quiz) still holds it.
     for (const std::string& name : names_) {
-        engine::frames().removeFramesFromFile(name + ".plist");
+        engine::frames().releaseFramesFromFile(name + ".plist");
     }
     engine::textures().removeUnusedTextures();
 }
@@ -29,6 +30,7 @@ SceneAtlases::~SceneAtlases() {
 engine::SpriteBatchNode* SceneAtlases::add(const std::string& name, engine::Node* layer) {
     if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
         names_.push_back(name);
+        engine::frames().acquireFramesFromFile(name + ".plist");
     }
     return PersonalApi::addBatchNode(name, layer);
 }

@@ -18,8 +18,8 @@ namespace pantrio {
 //   atlases_.add("s91chooseImg", this);  // in init(): s91chooseImg.png + s91chooseImg.plist
 //
 // At destruction the layer's children go first (they hold the atlases' textures), then each atlas's
-// frames, then every texture nothing uses any more. Declare it after the members that must still
-// reach the children while they are destroyed.
+// frames unless another scene holds the atlas too, then every texture nothing uses any more. Declare it after
+// the members that must still reach the children while they are destroyed.
 class SceneAtlases {
 public:
     explicit SceneAtlases(engine::Node* owner) : owner_(owner) {}

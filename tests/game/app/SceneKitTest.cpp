@@ -88,6 +88,24 @@ TEST(SceneKit, AScenesAtlasesAndPageViewGoWithIt) {
     EXPECT_EQ(pageViews(sim, mark), (std::vector<std::string>{"KitLayer/1", "TQMainLayer/2", "KitLayer/2"}));
 }
 
+TEST(SceneKit, ANextSceneWithTheSameAtlasKeepsItsFrames) {
+    Sim sim;
+    sim.advance(1.5);
+    engine::Engine& engine = sim.engine();
+    engine.director().replaceScene(KitLayer::scene(0));
+    sim.frames(2);
+    // The next scene is set up before the last one goes: both hold the atlas for a moment.
+    engine.director().replaceScene(KitLayer::scene(0));
+    sim.frames(2);
+    EXPECT_NE(engine.frames().frameByName("s97_Mouny.png"), nullptr)
+        << "the last scene took the next one's frames";
+    EXPECT_NE(engine.textures().find("s97ImgOne.png"), nullptr);
+    engine.director().replaceScene(engine::Scene::create());
+    sim.frames(2);
+    EXPECT_EQ(engine.frames().frameByName("s97_Mouny.png"), nullptr);
+    EXPECT_EQ(engine.textures().find("s97ImgOne.png"), nullptr);
+}
+
 TEST(SceneKit, TheTouchModeIsTheLayersData) {
     Sim sim;
     sim.advance(1.5);

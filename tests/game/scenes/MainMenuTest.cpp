@@ -170,8 +170,10 @@ TEST(MainMenu, QuizButtonOpensTheQuizAfterAShortDelay) {
     EXPECT_EQ(scenes[0].str("layer"), "Fruits_TestLayer");
     EXPECT_EQ(asNumber(scenes[0]["duration"]), 1);
     EXPECT_NEAR(scenes[0].t() - tapped, 0.3, 2 * kFrame + 1e-3);
-    EXPECT_EQ(analytics(sim, mark), (Strings{"unit_ClickTest/0", "TQMainLayer/2"}));
-    EXPECT_EQ(effects(sim, mark), Strings{"pubclick.mp3"});
+    EXPECT_EQ(analytics(sim, mark), (Strings{"unit_ClickTest/0", "Fruits_Test/1", "TQMainLayer/2"}));
+    // The menu's own sound; the quiz says its first word a second after it is set up.
+    ASSERT_FALSE(effects(sim, mark).empty());
+    EXPECT_EQ(effects(sim, mark).front(), "pubclick.mp3");
 }
 
 TEST(MainMenu, LionPlaysOnceForTapsWithinTwoSeconds) {
@@ -222,7 +224,7 @@ TEST(MainMenu, QuizRequestOpensTheQuizAtTheNextCheck) {
     EXPECT_EQ(scenes[0].str("transition"), "fade");
     EXPECT_EQ(asNumber(scenes[0]["duration"]), 1);
     EXPECT_LE(scenes[0].t() - asked, 1.0 + kFrame);
-    EXPECT_EQ(analytics(sim, mark), Strings{"unit_ClickTest/0"});
+    EXPECT_EQ(analytics(sim, mark), (Strings{"unit_ClickTest/0", "Fruits_Test/1"}));
     EXPECT_EQ(effects(sim, mark), Strings{"pubclick.mp3"});
 }
 

@@ -119,11 +119,13 @@ public final class HostHarness {
         render(130);  // the next once-a-second check, then the 1.0 s fade
         expectCalls("quiz request",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(unit_ClickTest,0)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(Fruits_Test,1)",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
 
-        PantrioRenderer.nativeKeyBack();  // the stand-in quiz leads back to the menu
+        PantrioRenderer.nativeKeyBack();  // the quiz of mode 1 leads back to the menu
         render(40);
-        expectCalls("back to the menu", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)");
+        expectCalls("back to the menu", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(Fruits_Test,2)");
 
         TQCreditsActivity.nativeOpenLevel(42);
         TQCreditsActivity.nativeLevelsAboutApp("{\"data\":{},\"childId\":7}");

@@ -1,0 +1,267 @@
+// The word quiz: the questions and their pictures, the touch rules, the lion's sounds, the ways out
+// and the end of a visit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Rand48.h"
+#include "game/quiz/QuizData.h"
+#include "tests/game/GameTrace.h"
+#include "tests/game/quiz/QuizDriver.h"
+
+namespace pantrio::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr long long kClockStart = 1700000000;
+
+Sim::Where file(const std::string& name) {
+    return [name](const Event& e) { return e.str("file") == name; };
+}
+
+std::size_t count(Sim& sim, std::size_t since, const std::string& effect) {
+    return sim.eventsSince(since, "effect", file(effect)).size();
+}
+
+sim::Options withSeed(std::uint32_t seed) {
+    sim::Options options = Sim::defaultOptions();
+    options.seed = seed;
+    return options;
+}
+
+// Answers the current question right and waits for the lion's reaction to end.
+void answerRight(QuizDriver& quiz, int word, Sim& sim) {
+    quiz.touchWord(word);
+    sim.advance(1.1);
+}
+
+TEST(WordQuiz, SixWordsAskedTwiceAmongDistinctPicturesOfThings) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Sim sim(withSeed(seed));
+        QuizDriver quiz(sim);
+        quiz.open(1);
+        std::vector<int> asked;
+        for (int question = 0; question < quiz::kQuestions; ++question) {
+            SCOPED_TRACE("question " + std::to_string(question + 1));
+            const int word = quiz.waitForWord();
+            ASSERT_NE(word, 0);
+            asked.push_back(word);
+            const auto pictures = quiz.pictures();
+            EXPECT_EQ(pictures.size(), question % quiz::kWordsPerVisit == 0 ? 3u : 4u);
+            std::set<int> words;
+            for (const auto& p : pictures) {
+                words.insert(p.word);
+                if (p.word != word) {
+                    EXPECT_GE(p.word, 1);
+                    EXPECT_LE(p.word, quiz::kPictureWords) << "a wrong picture of a word without a thing";
+                }
+            }
+            EXPECT_EQ(words.size(), pictures.size()) << "a word twice among the answers";
+            EXPECT_TRUE(words.contains(word));
+
+            sim.advance(1.6);  // the hint shows 1.5 s after the word starts
+            const auto board = quiz.hintBoard();
+            ASSERT_TRUE(board);
+            const bool firstPass = question < quiz::kWordsPerVisit;
+            EXPECT_EQ(board->visible(), firstPass);
+            if (firstPass) {
+                ASSERT_EQ(board->children().size(), 2u);
+                EXPECT_EQ(board->children()[0].frame(), quiz::pictureFrame(word));
+                EXPECT_EQ(board->children()[1].frame(), quiz::wordFrame(word));
+            } else {
+                EXPECT_TRUE(board->children().empty());
+            }
+            answerRight(quiz, word, sim);
+            EXPECT_FALSE(quiz.hintBoard()->visible()) << "the hint stays after a right answer";
+            EXPECT_TRUE(quiz.hintBoard()->children().empty());
+        }
+        EXPECT_TRUE(std::equal(asked.begin(), asked.begin() + 6, asked.begin() + 6))
+            << "the second pass asks other words or another order";
+        EXPECT_EQ(std::set<int>(asked.begin(), asked.end()).size(), 6u);
+    }
+}
+
+TEST(WordQuiz, TwelveRightAnswersFillEverySlotAndTheResultShowsTwelve) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    for (int question = 0; question < quiz::kQuestions; ++question) {
+        const int word = quiz.waitForWord();
+        quiz.waitUntilOpen();
+        // A second touch on the right picture in the same question counts nothing more.
+        const std::size_t mark = sim.mark();
+        quiz.touchWord(word);
+        quiz.touchWord(word);
+        EXPECT_EQ(count(sim, mark, "s65right.mp3"), 1u);
+        sim.advance(1.0);
+    }
+    const std::size_t mark = sim.mark();
+    sim.advance(2.5);  // the last star lands; the result layer rolls up its number
+    const auto stars = quiz.goldStars();
+    EXPECT_EQ(stars, std::vector<bool>(12, true));
+    const auto win = quiz.layer().byType("MyWinLayer");
+    ASSERT_TRUE(win) << "no result layer after the last question";
+    EXPECT_EQ(count(sim, mark, "winGame/numVoid.mp3"), 1u);
+
+    // Continue starts a new quiz in mode 1, without a transition.
+    const std::size_t before = sim.mark();
+    sim.tap(500, 120);
+    sim.frames(2);
+    const auto changes = sim.eventsSince(before, "scene");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].str("layer"), "Fruits_TestLayer");
+    EXPECT_EQ(changes[0].str("transition"), "none");
+}
+
+TEST(WordQuiz, TouchesOutOfTurnAreClaimedAndIgnored) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    int word = quiz.waitForWord();
+
+    // While the lion says the word, the right picture answers nothing.
+    std::size_t mark = sim.mark();
+    sim.advance(0.3);
+    quiz.touchWord(word);
+    EXPECT_EQ(count(sim, mark, "s65right.mp3"), 0u);
+
+    // A first wrong touch leaves the question open; a second ends it, with no star.
+    quiz.waitUntilOpen();
+    mark = sim.mark();
+    quiz.touchWrong(word);
+    EXPECT_EQ(count(sim, mark, "s65wrong.mp3"), 1u);
+    sim.advance(0.5);
+    quiz.touchWrong(word);
+    EXPECT_EQ(count(sim, mark, "s65wrong.mp3"), 2u);
+    quiz.touchWord(word);  // too late now
+    quiz.touchWrong(word);
+    EXPECT_EQ(count(sim, mark, "s65right.mp3"), 0u);
+    EXPECT_EQ(count(sim, mark, "s65wrong.mp3"), 2u);
+
+    // The sad lion, then the next word; the first slot stays grey and the hint is gone.
+    const int second = quiz.waitForWord();
+    EXPECT_NE(second, 0);
+    EXPECT_FALSE(quiz.goldStars().at(0));
+    EXPECT_FALSE(quiz.hintBoard()->visible());
+
+    // One wrong, then right: the star flies to the second slot.
+    quiz.waitUntilOpen();
+    quiz.touchWrong(second);
+    sim.advance(0.5);
+    mark = sim.mark();
+    quiz.touchWord(second);
+    EXPECT_EQ(count(sim, mark, "s65right.mp3"), 1u);
+    // After a right answer, until the next word, nothing answers.
+    quiz.touchWrong(second);
+    EXPECT_EQ(count(sim, mark, "s65wrong.mp3"), 0u);
+    sim.advance(2.2);
+    const auto stars = quiz.goldStars();
+    EXPECT_FALSE(stars.at(0));
+    EXPECT_TRUE(stars.at(1));
+}
+
+TEST(WordQuiz, TheLionsEvenOddsSoundsFollowTheClockSeededGenerator) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    for (int question = 0; question < 4; ++question) {
+        const int word = quiz.waitForWord();
+        quiz.waitUntilOpen();
+        const std::size_t mark = sim.mark();
+        // A wrong touch first (no, no, no or oh), then the right one (well done or good).
+        quiz.touchWrong(word);
+        sim.advance(0.5);
+        quiz.touchWord(word);
+        const auto sounds = sim.eventsSince(mark, "effect", [](const Event& e) {
+            const std::string f = e.str("file");
+            return f == "s65nonono.mp3" || f == "s65aoh.mp3" || f == "s65welldone.mp3" || f == "s65good.mp3";
+        });
+        ASSERT_EQ(sounds.size(), 2u);
+        for (const Event& sound : sounds) {
+            // The generator is seeded with the clock (seconds) of the frame that chose.
+            const long seconds =
+                static_cast<long>(kClockStart + static_cast<long long>(std::floor(sound.t())));
+            const bool first = engine::Rand48(seconds).next() % 20 >= 10;
+            const bool wrong = sound.str("file") == "s65nonono.mp3" || sound.str("file") == "s65aoh.mp3";
+            const std::string expected = wrong ? (first ? "s65nonono.mp3" : "s65aoh.mp3")
+                                               : (first ? "s65welldone.mp3" : "s65good.mp3");
+            EXPECT_EQ(sound.str("file"), expected) << "at t " << sound.t();
+        }
+        sim.advance(1.0);
+    }
+}
+
+struct WayOut {
+    int mode;
+    bool backKey;
+    const char* layer;
+};
+
+TEST(WordQuiz, TheBackCornerAndTheBackKeyLeadByMode) {
+    for (const WayOut& way : {WayOut{1, false, "TQMainLayer"}, WayOut{2, false, "NewChooseLayer"},
+                              WayOut{1, true, "TQMainLayer"}, WayOut{2, true, "NewChooseLayer"}}) {
+        SCOPED_TRACE(std::string(way.layer) + (way.backKey ? " by the back key" : " by the corner"));
+        Sim sim;
+        QuizDriver quiz(sim);
+        quiz.open(way.mode);
+        quiz.waitForWord();
+        sim.advance(0.2);  // the lion is still saying the word: the way out works at all times
+        const std::size_t mark = sim.mark();
+        if (way.backKey) {
+            sim.back();
+        } else {
+            sim.tap(64, 720);
+        }
+        sim.frames(2);
+        EXPECT_EQ(sceneChanges(sim, mark), Strings{std::string("replace ") + way.layer});
+        const auto changes = sim.eventsSince(mark, "scene");
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes[0].str("transition"), "none");
+        EXPECT_EQ(count(sim, mark, "basebackaudio.mp3"), way.backKey ? 1u : 0u);
+        EXPECT_FALSE(
+            sim.eventsSince(mark, "music", [](const Event& e) { return e.str("op") == "stop"; }).empty());
+    }
+}
+
+TEST(WordQuiz, TwoWrongAnswersOnTheLastQuestionEndInTheResultWhoseCornerStillWorks) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    for (int question = 0; question < quiz::kQuestions - 1; ++question) {
+        const int word = quiz.waitForWord();
+        quiz.waitUntilOpen();
+        quiz.touchWrong(word);
+        sim.advance(0.5);
+        quiz.touchWrong(word);
+        sim.advance(1.0);
+    }
+    const int last = quiz.waitForWord();
+    quiz.waitUntilOpen();
+    quiz.touchWrong(last);
+    sim.advance(0.5);
+    const std::size_t mark = sim.mark();
+    quiz.touchWrong(last);
+    sim.advance(0.6);  // no, no, no (0.4 s), then the sad lion
+    EXPECT_FALSE(quiz.layer().byType("MyWinLayer")) << "the result came before the sad lion";
+    sim.advance(0.8);  // sad (0.4 s from 0.4 s on), then 0.5 s
+    const auto win = quiz.layer().byType("MyWinLayer");
+    ASSERT_TRUE(win);
+    EXPECT_TRUE(win->byTag(1003).has_value()) << "no face for no right answer";
+    EXPECT_EQ(win->byTag(1004)->file(), "winGame/nuli.png");
+    EXPECT_FALSE(win->byTag(1005)) << "a number for no right answer";
+    EXPECT_EQ(quiz.goldStars(), std::vector<bool>(12, false));
+    EXPECT_FALSE(sim.eventsSince(mark, "effects-stop").empty());
+
+    // The result layer takes no touches: the quiz's back corner still answers under it.
+    const std::size_t before = sim.mark();
+    sim.tap(64, 720);
+    sim.frames(2);
+    EXPECT_EQ(sceneChanges(sim, before), Strings{"replace TQMainLayer"});
+}
+
+}  // namespace
+}  // namespace pantrio::test
