@@ -502,9 +502,8 @@ int runMonkeyMain(const Options& options) {
         }
         std::cout << "monkey: " << fixed(report.simulatedMinutes, 1)
                   << " simulated minutes without a fault (seed " << *used.seed << "), "
-                  << report.scenes.size() << " of " << pantrio::sceneTable().size()
-                  << " scene rows' layers seen (" << scenes << "), " << report.inputs << " input events, "
-                  << report.lives << " boot(s)\n";
+                  << report.scenes.size() << " scenes seen (" << scenes << "), " << report.inputs
+                  << " input events, " << report.lives << " boot(s)\n";
         return 0;
     }
     const std::string file = options.reproducerFile.empty()
