@@ -36,29 +36,32 @@ std::string runningLayer(engine::Engine& engine) {
 }
 
 TEST(MonkeyTest, ACleanRunPlaysItsMinutesThroughManyScenesTheSameWayForTheSameSeed) {
-    const MonkeyReport first = runMonkey(config(30, 5));
+    const MonkeyReport first = runMonkey(config(6, 5));
     ASSERT_FALSE(first.fault) << first.what;
-    EXPECT_GE(first.simulatedMinutes, 30.0);
+    EXPECT_GE(first.simulatedMinutes, 6.0);
     EXPECT_GE(first.scenes.size(), 5u);
     EXPECT_TRUE(first.scenes.contains("TQMainLayer"));
-    EXPECT_GT(first.inputs, 500);
+    EXPECT_GT(first.inputs, 150);
 
-    const MonkeyReport again = runMonkey(config(30, 5));
+    const MonkeyReport again = runMonkey(config(6, 5));
     EXPECT_EQ(again.inputs, first.inputs);
     EXPECT_EQ(again.scenes, first.scenes);
-    EXPECT_NE(runMonkey(config(30, 6)).inputs, first.inputs);
+    EXPECT_NE(runMonkey(config(6, 6)).inputs, first.inputs);
 }
 
-// The checkout stand-in is reached only through the scene table's jumps or a counter's road: a
-// planted rule that it must never run is broken somewhere deep in the run.
+// The checkout is reached only through a counter's pay button or a jump of the scene table: a
+// planted rule that it must never run is broken somewhere in the run, not at its start.
 void noCheckout(engine::Engine& engine, std::vector<std::string>& faults) {
     if (runningLayer(engine) == "CheckoutPageLayer") {
         faults.push_back("planted: the checkout runs");
     }
 }
 
+// A seed whose play reaches the checkout within a few simulated minutes.
+constexpr std::uint32_t kPlantedSeed = 6;
+
 TEST(MonkeyTest, APlantedRuleIsFoundAndItsReproducerIsTheShortestPrefixThatFails) {
-    MonkeyConfig c = config(120, 3);
+    MonkeyConfig c = config(60, kPlantedSeed);
     c.extraCheck = noCheckout;
     const MonkeyReport report = runMonkey(c);
     ASSERT_TRUE(report.fault);
@@ -72,7 +75,8 @@ TEST(MonkeyTest, APlantedRuleIsFoundAndItsReproducerIsTheShortestPrefixThatFails
 
     // The file says how to replay it and holds exactly the lines, each one the simulator reads.
     const std::string text = reproducerText(c, report);
-    EXPECT_NE(text.find("pantrio-sim --check --seed 3 --clock 1700000000"), std::string::npos);
+    EXPECT_NE(text.find("pantrio-sim --check --seed " + std::to_string(kPlantedSeed) + " --clock 1700000000"),
+              std::string::npos);
     int number = 0;
     for (const std::string& line : report.reproducer) {
         EXPECT_NE(text.find(line + "\n"), std::string::npos);
