@@ -527,7 +527,19 @@ int runMonkeyMain(const Options& options) {
 int runCheckedScript(const Options& options, const std::string& text) {
     MonkeyConfig config;
     config.options = options;
-    std::ostringstream notes;
+    const std::vector<std::string> lines = splitLines(text);
+    // As without --check, a malformed line is found before the game boots (scene lines when they run).
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.find_first_not_of(" \t") != std::string_view::npos &&
+            line.substr(line.find_first_not_of(" \t")).starts_with("scene")) {
+            continue;
+        }
+        if (const ParsedLine parsed = parseLine(line, static_cast<int>(i + 1)); parsed.error) {
+            std::cerr << "pantrio-sim: " << describe(*parsed.error) << '\n';
+            return 2;
+        }
+    }
     std::string error;
     auto sim = Simulator::boot(checkedOptions(config), Output{nullptr, false, &std::cerr}, error);
     if (!sim) {
@@ -536,7 +548,7 @@ int runCheckedScript(const Options& options, const std::string& text) {
     }
     CheckedPlay play(*sim, {});
     int number = 0;
-    for (const std::string& line : splitLines(text)) {
+    for (const std::string& line : lines) {
         ++number;
         if (sim->ended()) {
             break;
