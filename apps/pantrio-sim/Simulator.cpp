@@ -105,6 +105,9 @@ void Simulator::makeEngine() {
     config.recordTrace = output_.recordTrace;
     config.logToStderr = options_.verbose;
     config.trackNodes = options_.checks;
+    if (!options_.goodsUrl.empty()) {
+        config.settings["goods-url"] = options_.goodsUrl;
+    }
 
     auto host = std::make_unique<engine::DesktopHost>(options_.network);
     // The Android host plays the opening video and then reports its end; here the video is over
@@ -121,10 +124,6 @@ void Simulator::makeEngine() {
         config.transport = std::make_unique<engine::CurlTransport>();
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
-    if (!options_.goodsUrl.empty()) {
-        // TODO(goods-url): hand the address to the game once it can take one.
-        notes() << "pantrio-sim: --goods-url is not used yet: this game build takes no goods-list address\n";
-    }
 }
 
 void Simulator::frame() {

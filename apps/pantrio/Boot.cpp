@@ -54,6 +54,9 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
     config.clockStart = options.clock.value_or(0);
     config.traceOut = trace;
     config.logToStderr = options.verbose;
+    if (!options.goodsUrl.empty()) {
+        config.settings["goods-url"] = options.goodsUrl;
+    }
     return true;
 }
 

@@ -74,9 +74,6 @@ int main(int argc, char** argv) {
     if (options.network) {
         config.transport = std::make_unique<engine::CurlTransport>();
     }
-    if (!options.goodsUrl.empty()) {
-        std::cerr << "pantrio: --goods-url is not used yet: this game build takes no goods-list address\n";
-    }
 
     // 3: no window could be opened (no display); scripts/play then shows the game another way.
     int code = 3;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -43,6 +44,9 @@ struct EngineConfig {
     // time. Leave unset to follow the real wall clock (desktop player, Android host).
     bool fixedClock = false;
     std::int64_t clockStart = 0;
+
+    // Named settings the app hands to the game ("goods-url": the goods-list service's address).
+    std::map<std::string, std::string> settings;
 
     std::ostream* traceOut = nullptr;  // the trace, when wanted
     bool recordTrace = false;          // keep trace lines in memory (tests)

@@ -124,6 +124,12 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
                                      rectRotated_ == frame->rotated());
 }
 
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+    fileName_ = texture != nullptr ? texture->name() : std::string();
+    frameName_.clear();
+}
+
 void Sprite::setTextureRect(Rect rect) {
     textureRect_ = rect;
     rectRotated_ = false;

@@ -48,6 +48,9 @@ public:
 
     // The rectangle of the texture shown, in texture pixels; setting it also sets the content size.
     void setTextureRect(Rect rect);
+    // Shows another picture through the same rectangle and size (set the rectangle after it to show
+    // more or less of the new picture).
+    void setTexture(Texture* texture);
     [[nodiscard]] Rect textureRect() const { return textureRect_; }
     [[nodiscard]] bool isTextureRectRotated() const { return rectRotated_; }
     [[nodiscard]] Texture* texture() const;

@@ -9,6 +9,7 @@
 #include "game/host/HostCalls.h"
 #include "game/host/TQUserSingleton.h"
 #include "game/scenes/TQMainLayer.h"
+#include "game/services/TQHttpSingleton.h"
 
 namespace pantrio {
 namespace {
@@ -32,6 +33,7 @@ GameApplication::~GameApplication() {
     // process would.
     keptScene_.reset();
     TQUserSingleton::destroyInstance();
+    TQHttpSingleton::destroyInstance();
     TQMainLayer::isNeedTest = false;
     if (theApplication == this) {
         theApplication = nullptr;

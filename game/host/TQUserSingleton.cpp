@@ -2,8 +2,14 @@
 
 #include <memory>
 
+#include <rapidjson/document.h>
+
+#include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/host/HostCalls.h"
+#include "game/scenes/TQLoadLevelLayer.h"
+#include "game/services/MD5.h"
 
 namespace pantrio {
 namespace {
@@ -51,10 +57,57 @@ void TQUserSingleton::callJavaStaticVoidMathod_UserPlugin(const std::string& nam
     HostCalls::callVoid(kCreditsActivityClass, name, "()V");
 }
 
-void TQUserSingleton::jniCallBack_levelsAboutApp(const std::string& /*text*/) {
+void TQUserSingleton::jniCallBack_levelsAboutApp(const std::string& text) {
     // The instance's address would make the trace differ from run to run; the log says only whether
-    // there is one. Reading the text (child id, digest) comes with the user-centre work.
+    // there is one.
     engine::log(std::string("jniCallBack_levelsAboutApp ") + (hasInstance() ? "instance" : "(nil)"));
+    if (hasInstance()) {
+        getInstance()->parseTheLevelsInfo(text);
+    }
+}
+
+void TQUserSingleton::parseTheLevelsInfo(const std::string& text) {
+    engine::log("parseTheLevelsInfo");
+    const std::string digest = MD5(text).hexdigest();
+    if (digest == lastInfoDigest) {
+        return;
+    }
+    lastInfoDigest = digest;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data")) {
+        return;
+    }
+    // A missing or non-integer id reads as 0, the stored default.
+    const auto child = doc.FindMember("childId");
+    const int id = child != doc.MemberEnd() && child->value.IsInt() ? child->value.GetInt() : 0;
+    checkTheChildId(id);
+}
+
+void TQUserSingleton::checkTheChildId(int id) {
+    engine::KeyValueStore& store = engine::store();
+    const int stored = store.intValue("childId", 0);
+    engine::log("checkTheChildId " + std::to_string(id) + " : " + std::to_string(stored));
+    if (id == stored) {
+        return;
+    }
+    store.setInt("childId", id);
+    store.setBool("particle_1", false);
+    store.setBool("particle_2", false);
+    store.flush();
+}
+
+void TQUserSingleton::openTheLevelGame(int id) {
+    struct Level {
+        int id;
+        int loaderMode;
+    };
+    static constexpr Level kLevels[] = {{102, 1}, {103, 2}};
+    for (const Level& level : kLevels) {
+        if (level.id == id) {
+            engine::director().replaceScene(TQLoadLevelLayer::scene(level.loaderMode));
+        }
+    }
 }
 
 void TQUserSingleton::jniCallBack_openTheLevel(int id) {
@@ -63,8 +116,7 @@ void TQUserSingleton::jniCallBack_openTheLevel(int id) {
     if (!hasInstance()) {
         return;  // only remembered
     }
-    // Opening the vegetable (102) or fruit (103) counter through the level loader comes with the
-    // loader; until then the request is consumed and the running scene stays.
+    getInstance()->openTheLevelGame(id);
     pendingLevelId = 0;
 }
 

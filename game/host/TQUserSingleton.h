@@ -25,6 +25,14 @@ public:
     static void jniCallBack_levelsAboutApp(const std::string& text);
     static void jniCallBack_openTheLevel(int id);
 
+    // Reads a user-centre text: skipped when it is the text handled last (by its digest); with a
+    // "data" member, checks its "childId".
+    void parseTheLevelsInfo(const std::string& text);
+    // A new child: the id is stored with the two flags reset, and the store is written at once.
+    void checkTheChildId(int id);
+    // 102 opens the vegetable counter, 103 the fruit counter, through the level loader.
+    void openTheLevelGame(int id);
+
     // The level of the last open-level request, 0 when none.
     static int pendingLevelId;
 

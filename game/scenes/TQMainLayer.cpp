@@ -20,6 +20,7 @@
 #include "game/host/TQUserSingleton.h"
 #include "game/quiz/Fruits_TestLayer.h"
 #include "game/scenes/TQStartLionLayer.h"
+#include "game/services/TQMoreIconLayer.h"
 
 namespace pantrio {
 namespace {
@@ -104,8 +105,7 @@ bool TQMainLayer::init() {
 }
 
 void TQMainLayer::addMoreAppsBoard() {
-    // The board's place; the board itself (the icon feed's pictures) fills it once it exists.
-    moreAppsBoard_ = engine::Layer::create();
+    moreAppsBoard_ = TQMoreIconLayer::createTheMoreIcon();
     addChild(moreAppsBoard_, kMoreAppsBoardZ);
 }
 

@@ -244,6 +244,7 @@ TEST(SimulatorTest, WhenTheGameEndsTheDirectorTheRestOfTheScriptIsSkipped) {
 TEST(SimulatorTest, WaitNetRunsFramesUntilTheLastAnswerIsDelivered) {
     Sim sim;
     ASSERT_TRUE(sim.booted());
+    sim.frames(2);  // the icon feed's goods-list request of the boot is answered (off line: failed)
     auto before = sim.engine().director().frameCount();
     EXPECT_TRUE(sim.simulator().waitNet(5));
     EXPECT_EQ(sim.engine().director().frameCount(), before) << "nothing was in flight, no frame should run";

@@ -74,7 +74,7 @@ TEST(MainMenu, LaysOutItsPicturesInOrder) {
         {"Sprite", 3, "shipinBt.png", {1115, 255}, 1},
         {"Sprite", 4, "Unitpage_Lion1.png", {337, 247}, 0.9f},
         {"Menu", 11, "", {0, 0}, 1},
-        {"Layer", 100, "", {0, 0}, 1},  // the more-apps board's place (the test clock is after 2017)
+        {"TQMoreIconLayer", 100, "", {0, 0}, 1},  // the more-apps board (the test clock is after 2017)
     };
     const auto children = layer.children();
     ASSERT_EQ(children.size(), expected.size()) << layer.describe();

@@ -62,6 +62,7 @@ public final class HostHarness {
         expectCalls("boot",
                 "TQCreditsActivity.sendMSG_getTheLevelsOfApp()",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)",
+                "PlumoGameActivity.isNetWorkOk()",
                 "PlumoGameActivity.sendMSG_PlayVedio()");
     }
 
@@ -160,6 +161,7 @@ public final class HostHarness {
         expectCalls("boot on a zero-size surface",
                 "TQCreditsActivity.sendMSG_getTheLevelsOfApp()",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)",
+                "PlumoGameActivity.isNetWorkOk()",
                 "PlumoGameActivity.sendMSG_PlayVedio()");
         render(2);
         PantrioRenderer.nativeInit(WIDTH, HEIGHT);

@@ -1,0 +1,231 @@
+#include "game/services/TQHttpSingleton.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <rapidjson/document.h>
+
+#include "engine/engine/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "engine/resources/FileUtils.h"
+#include "game/host/HostCalls.h"
+#include "game/services/MD5.h"
+
+#ifndef PANTRIO_GOODS_URL
+#define PANTRIO_GOODS_URL "https://goods.pantrio.invalid"
+#endif
+
+namespace pantrio {
+namespace {
+
+constexpr const char* kCacheFolder = "imageCache/";
+constexpr const char* kListTag = "List";
+constexpr const char* kNewReleases = "7:新品上线";
+constexpr const char* kGoodsPath = "/goods/goodsinfo?platform=2";
+constexpr std::size_t kDigestName = 36;  // 32 hex digits + ".png"
+
+// The one instance of the run. A plain pointer: nothing of the game is destroyed at process exit,
+// only by the application object as the game shuts down.
+TQHttpSingleton* theFeed = nullptr;
+
+bool startsWith(const std::string& text, const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (text.size() < n) {
+        return false;
+    }
+    return std::equal(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), prefix,
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Addresses come from the network: only http and https are fetched.
+bool isWebAddress(const std::string& url) {
+    return startsWith(url, "http://") || startsWith(url, "https://");
+}
+
+// A cache file the feed wrote: an MD5 name. Anything else in the folder (a new file left by a write
+// that never finished, a stranger's file) is never offered as an icon.
+bool isIconName(const std::string& name) {
+    if (name.size() != kDigestName || name.compare(32, 4, ".png") != 0) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.begin() + 32, [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+    });
+}
+
+bool isPng(const std::string& body) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    return body.size() > 8 && body.compare(0, 8, kSignature, 8) == 0;
+}
+
+}  // namespace
+
+TQHttpSingleton* TQHttpSingleton::getInstance() {
+    if (theFeed == nullptr) {
+        theFeed = new TQHttpSingleton();
+        theFeed->init();
+    }
+    return theFeed;
+}
+
+void TQHttpSingleton::destroyInstance() {
+    TQHttpSingleton* feed = theFeed;
+    theFeed = nullptr;
+    if (feed != nullptr && engine::Engine::current() != nullptr) {
+        engine::http().cancelFor(feed);
+    }
+    delete feed;
+}
+
+bool TQHttpSingleton::hasInstance() {
+    return theFeed != nullptr;
+}
+
+TQHttpSingleton::TQHttpSingleton()
+    : writablePath(engine::files().writablePath()), cachePath(writablePath + kCacheFolder) {}
+
+std::string TQHttpSingleton::goodsListUrl() {
+    std::string base = PANTRIO_GOODS_URL;
+    if (engine::Engine* e = engine::Engine::current()) {
+        const auto& settings = e->config().settings;
+        if (const auto it = settings.find("goods-url"); it != settings.end() && !it->second.empty()) {
+            base = it->second;
+        }
+    }
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    return base + kGoodsPath;
+}
+
+void TQHttpSingleton::init() {
+    if (!isDirectoryExist(cachePath)) {
+        engine::files().createFolder(cachePath);
+    }
+    getTheFilesList();
+    if (isNetworkOK()) {
+        downloadTheIcons();
+    } else {
+        iconsAry.insert(iconsAry.end(), cachedFiles.begin(), cachedFiles.end());
+    }
+}
+
+void TQHttpSingleton::getTheFilesList() {
+    for (const std::string& name : engine::files().listFolder(cachePath)) {
+        if (name.size() > 10 && isIconName(name)) {
+            cachedFiles.push_back(name);
+        }
+    }
+}
+
+std::string TQHttpSingleton::getImageIconFullPath(const std::string& name) const {
+    return writablePath + kCacheFolder + name;
+}
+
+bool TQHttpSingleton::isFileExist(const std::string& name) const {
+    return engine::files().exists(getImageIconFullPath(name));
+}
+
+bool TQHttpSingleton::isDirectoryExist(const std::string& path) const {
+    return engine::files().isFolder(path);
+}
+
+bool TQHttpSingleton::isNetworkOK() const {
+    return HostCalls::isNetWorkOk();
+}
+
+void TQHttpSingleton::downloadTheIcons() {
+    if (isDownloading) {
+        return;
+    }
+    isDownloading = true;
+    engine::http().get(
+        goodsListUrl(), kListTag, [this](const engine::HttpResponse& r) { httpRequestCompleted(&r); }, this);
+}
+
+void TQHttpSingleton::httpRequestCompleted(const engine::HttpResponse* response) {
+    if (response == nullptr) {
+        return;
+    }
+    if (!response->ok) {
+        engine::log("error response: " + response->error);
+        isDownloading = false;
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(response->body.data(), response->body.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        return;
+    }
+    const auto code = doc.FindMember("code");
+    if (code == doc.MemberEnd() || !code->value.IsString() || std::string(code->value.GetString()) != "0") {
+        return;
+    }
+    const auto obj = doc.FindMember("obj");
+    if (obj == doc.MemberEnd() || !obj->value.IsObject()) {
+        return;
+    }
+    const auto list = obj->value.FindMember(kNewReleases);
+    if (list == obj->value.MemberEnd() || !list->value.IsArray()) {
+        return;
+    }
+    for (const auto& entry : list->value.GetArray()) {
+        if (!entry.IsObject()) {
+            continue;
+        }
+        const auto path = entry.FindMember("image_path");
+        if (path == entry.MemberEnd() || !path->value.IsString()) {
+            continue;
+        }
+        const std::string address(path->value.GetString(), path->value.GetStringLength());
+        const std::string name = MD5(address).hexdigest() + ".png";
+        const auto cached = std::find(cachedFiles.begin(), cachedFiles.end(), name);
+        if (cached != cachedFiles.end()) {
+            iconsAry.push_back(name);
+            cachedFiles.erase(cached);
+        } else {
+            downloadQueue.push_back(address);
+        }
+    }
+    downloadTheIconsImage();
+}
+
+void TQHttpSingleton::downloadTheIconsImage() {
+    while (!downloadQueue.empty()) {
+        const std::string address = downloadQueue.front();
+        downloadQueue.pop_front();
+        if (!isWebAddress(address)) {
+            engine::log("skip icon address: not http or https");
+            continue;
+        }
+        engine::http().get(
+            address, MD5(address).hexdigest(),
+            [this](const engine::HttpResponse& r) { httpRequestImageCompleted(&r); }, this);
+        return;
+    }
+    engine::log("image download over!!!");
+    isDownloading = false;
+}
+
+void TQHttpSingleton::httpRequestImageCompleted(const engine::HttpResponse* response) {
+    if (response == nullptr) {
+        return;
+    }
+    if (!response->ok) {
+        engine::log("error response: " + response->error);
+    } else if (!isPng(response->body)) {
+        engine::log("skip icon " + response->tag + ": not a PNG picture");
+    } else {
+        const std::string name = response->tag + ".png";
+        // Written whole beside the cache file and renamed into place: a crash or a full disk never
+        // leaves half an icon that a later start would show.
+        if (engine::files().writeFileAtomically(cachePath + name, response->body)) {
+            iconsAry.push_back(name);
+        } else {
+            engine::log("skip icon " + response->tag + ": cannot write it");
+        }
+    }
+    downloadTheIconsImage();
+}
+
+}  // namespace pantrio

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct HttpResponse;
+}
+
+namespace pantrio {
+
+// The more-apps icon feed: a small cache of icon pictures on the device ("imageCache/" in the
+// writable folder, each file named by the MD5 of its download address), filled from the maker's
+// goods list. Icons are fetched one at a time, in list order, and offered to the board as soon as
+// each is written. One instance a game run, made by the first `getInstance()`.
+//
+//   TQHttpSingleton* feed = TQHttpSingleton::getInstance();
+//   for (const std::string& name : feed->getIconsArray()) show(feed->getImageIconFullPath(name));
+class TQHttpSingleton {
+public:
+    static TQHttpSingleton* getInstance();
+    // Ends the run's instance (the application object calls it as it goes); pending answers are
+    // dropped. Nothing of it is destroyed at process exit.
+    static void destroyInstance();
+    [[nodiscard]] static bool hasInstance();
+
+    void init();
+
+    [[nodiscard]] std::vector<std::string> getIconsArray() const { return iconsAry; }
+    [[nodiscard]] std::string getImageIconFullPath(const std::string& name) const;
+    [[nodiscard]] bool isFileExist(const std::string& name) const;
+    [[nodiscard]] bool isDirectoryExist(const std::string& path) const;
+    [[nodiscard]] bool isNetworkOK() const;
+    void downloadTheIcons();
+
+    void getTheFilesList();
+    void httpRequestCompleted(const engine::HttpResponse* response);
+    void downloadTheIconsImage();
+    void httpRequestImageCompleted(const engine::HttpResponse* response);
+
+    // The goods-list address: the build's setting, or the app's "goods-url" setting when it gives
+    // one; "/goods/goodsinfo?platform=2" is appended.
+    [[nodiscard]] static std::string goodsListUrl();
+
+    [[nodiscard]] bool downloading() const { return isDownloading; }
+
+    // Read and written by the board: the next icon to show.
+    int iconIndex = 0;
+
+private:
+    TQHttpSingleton();
+
+    std::vector<std::string> iconsAry;
+    std::vector<std::string> cachedFiles;
+    std::deque<std::string> downloadQueue;
+    std::string writablePath;
+    std::string cachePath;
+    bool isDownloading = false;
+};
+
+}  // namespace pantrio

@@ -1,0 +1,128 @@
+// The user-centre bridge: the text with its digest, the child check in the store, and the
+// open-level road through the level loader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+
+#include "engine/engine/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/host/TQUserSingleton.h"
+#include "tests/engine/resources/TempFolder.h"
+#include "tests/game/GameTrace.h"
+#include "tests/support/Sim.h"
+
+namespace pantrio::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::size_t countLogs(Sim& sim, std::size_t since, const std::string& prefix) {
+    const Strings logs = sim.logs(since);
+    return static_cast<std::size_t>(std::count_if(
+        logs.begin(), logs.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+TEST(UserCentre, TheSameTextTwiceIsSkippedByItsDigestEvenWhenItDidNotParse) {
+    Sim sim;
+    sim.advance(0.5);
+    for (const char* text : {R"({"data":{},"childId":7})", "{not json"}) {
+        SCOPED_TRACE(text);
+        const std::size_t mark = sim.mark();
+        sim.host(std::string("levels-info ") + text);
+        sim.host(std::string("levels-info ") + text);
+        EXPECT_EQ(countLogs(sim, mark, "parseTheLevelsInfo"), 2u);
+        EXPECT_LE(countLogs(sim, mark, "checkTheChildId"), 1u);
+    }
+}
+
+TEST(UserCentre, ANewChildResetsTheFlagsOnceAndIsStoredAtOnce) {
+    testing_support::TempFolder device;
+    sim::Options options = Sim::defaultOptions();
+    options.writableDir = device.path();
+    Sim sim(options);
+    sim.advance(0.5);
+    engine::KeyValueStore& store = sim.engine().store();
+    store.setBool("particle_1", true);
+    store.setBool("particle_2", true);
+
+    std::size_t mark = sim.mark();
+    sim.host(R"(levels-info {"childId":9})");  // no "data": changes nothing
+    EXPECT_FALSE(store.contains("childId"));
+    EXPECT_TRUE(store.boolValue("particle_1"));
+
+    sim.host(R"(levels-info {"data":[1],"childId":9})");
+    EXPECT_EQ(store.intValue("childId"), 9);
+    EXPECT_FALSE(store.boolValue("particle_1", true));
+    EXPECT_FALSE(store.boolValue("particle_2", true));
+    EXPECT_NE(std::find(sim.logs(mark).begin(), sim.logs(mark).end(), "checkTheChildId 9 : 0"),
+              sim.logs(mark).end());
+    // Written at once: the device's file holds it.
+    std::ifstream file(store.filePath(), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string saved = text.str();
+    rapidjson::Document doc;
+    doc.Parse(saved.c_str());
+    ASSERT_TRUE(doc.IsObject()) << saved;
+    ASSERT_TRUE(doc.HasMember("childId")) << saved;
+    EXPECT_EQ(asNumber(doc["childId"]), 9) << saved;
+
+    // The same child again (another text) leaves the flags alone.
+    store.setBool("particle_1", true);
+    sim.host(R"(levels-info {"data":{},"childId":9,"more":1})");
+    EXPECT_TRUE(store.boolValue("particle_1"));
+}
+
+struct Level {
+    int id;
+    const char* loader;  // the layer that replaces the scene, null: the scene stays
+};
+
+TEST(UserCentre, OpenLevelRequestsGoThroughTheLoader) {
+    for (const Level& level :
+         {Level{102, "TQLoadLevelLayer"}, Level{103, "TQLoadLevelLayer"}, Level{42, nullptr}}) {
+        SCOPED_TRACE(level.id);
+        Sim sim;
+        sim.advance(0.5);
+        const std::size_t mark = sim.mark();
+        sim.host("open-level " + std::to_string(level.id));
+        EXPECT_EQ(TQUserSingleton::pendingLevelId, 0);
+        sim.frames(2);
+        const auto changes = sim.eventsSince(mark, "scene");
+        if (level.loader == nullptr) {
+            EXPECT_TRUE(changes.empty());
+            continue;
+        }
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes[0].str("layer"), level.loader);
+        EXPECT_EQ(changes[0].str("transition"), "none");
+    }
+}
+
+TEST(UserCentre, AnOpenLevelRequestBeforeTheBridgeIsOnlyRemembered) {
+    Sim sim;
+    sim.advance(0.5);
+    TQUserSingleton::destroyInstance();
+    const std::size_t mark = sim.mark();
+    TQUserSingleton::jniCallBack_openTheLevel(102);
+    sim.frames(2);
+    EXPECT_EQ(TQUserSingleton::pendingLevelId, 102);
+    EXPECT_TRUE(sim.eventsSince(mark, "scene").empty());
+}
+
+TEST(UserCentre, TheFirstBridgeAsksForTheTextAndTheParentsButtonOpensTheCentre) {
+    Sim sim;
+    EXPECT_EQ(hostCalls(sim, 0).front(), "sendMSG_getTheLevelsOfApp()");
+    sim.advance(0.5);
+    const std::size_t mark = sim.mark();
+    sim.tap(1220, 700);
+    const Strings calls = hostCalls(sim, mark);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "sendMSG_openUsercenter()"), calls.end());
+}
+
+}  // namespace
+}  // namespace pantrio::test
