@@ -540,8 +540,19 @@ int runCheckedScript(const Options& options, const std::string& text) {
             return 2;
         }
     }
+    // The trace goes where --trace says, as without --check; without it, nowhere (a replay's
+    // answer is its exit code and message).
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::cerr << "pantrio-sim: cannot write the trace '" << options.traceFile << "'\n";
+            return 1;
+        }
+    }
     std::string error;
-    auto sim = Simulator::boot(checkedOptions(config), Output{nullptr, false, &std::cerr}, error);
+    auto sim =
+        Simulator::boot(checkedOptions(config), Output{trace.is_open() ? &trace : nullptr, false, &std::cerr}, error);
     if (!sim) {
         std::cerr << "pantrio-sim: " << error << '\n';
         return 1;

@@ -27,6 +27,7 @@ MonkeyConfig config(double minutes, std::uint32_t seed) {
     c.options.clock = 1700000000;
     c.minutes = minutes;
     c.jumpMinutes = 1;
+    c.hangSeconds = 30;  // a loaded test machine is no hang; the hang case sets its own
     return c;
 }
 
@@ -49,23 +50,22 @@ TEST(MonkeyTest, ACleanRunPlaysItsMinutesThroughManyScenesTheSameWayForTheSameSe
     EXPECT_NE(runMonkey(config(6, 6)).inputs, first.inputs);
 }
 
-// The checkout is reached only through a counter's pay button or a jump of the scene table: a
-// planted rule that it must never run is broken somewhere in the run, not at its start.
-void noCheckout(engine::Engine& engine, std::vector<std::string>& faults) {
-    if (runningLayer(engine) == "CheckoutPageLayer") {
-        faults.push_back("planted: the checkout runs");
+// The quiz is a tap away from the main menu (or a host request, or a jump): a planted rule that it
+// must never run is broken within the first simulated minute, not at the start.
+void noQuiz(engine::Engine& engine, std::vector<std::string>& faults) {
+    if (runningLayer(engine) == "Fruits_TestLayer") {
+        faults.push_back("planted: the quiz runs");
     }
 }
 
-// A seed whose play reaches the checkout within a few simulated minutes.
-constexpr std::uint32_t kPlantedSeed = 6;
+constexpr std::uint32_t kPlantedSeed = 3;
 
 TEST(MonkeyTest, APlantedRuleIsFoundAndItsReproducerIsTheShortestPrefixThatFails) {
     MonkeyConfig c = config(60, kPlantedSeed);
-    c.extraCheck = noCheckout;
+    c.extraCheck = noQuiz;
     const MonkeyReport report = runMonkey(c);
     ASSERT_TRUE(report.fault);
-    EXPECT_NE(report.what.find("planted: the checkout runs"), std::string::npos) << report.what;
+    EXPECT_NE(report.what.find("planted: the quiz runs"), std::string::npos) << report.what;
     ASSERT_TRUE(report.reproduced);
     ASSERT_FALSE(report.reproducer.empty());
 
@@ -90,6 +90,7 @@ TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {
     const struct {
         const char* what;
         ExtraCheck check;
+        double hangSeconds;
         const char* expected;
     } cases[] = {
         {"crash",
@@ -98,19 +99,19 @@ TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {
                  std::abort();
              }
          },
-         "signal"},
+         30, "signal"},
         {"hang",
          [](engine::Engine& e, std::vector<std::string>&) {
              if (e.director().uptime() > 20) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(900));
              }
          },
-         "hang"},
+         0.4, "hang"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MonkeyConfig cfg = config(5, 1);
-        cfg.hangSeconds = 0.4;
+        cfg.hangSeconds = c.hangSeconds;
         cfg.extraCheck = c.check;
         const MonkeyReport report = runMonkey(cfg);
         ASSERT_TRUE(report.fault);
