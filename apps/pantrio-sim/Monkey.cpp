@@ -1,7 +1,9 @@
 #include "apps/pantrio-sim/Monkey.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -157,12 +159,20 @@ ChildResult runChild(const std::function<void(int fd)>& body) {
     return result;
 }
 
-// A frame that takes too long in real time is a hang: a thread of the child watches the heartbeat
-// that every frame and every line renew, and ends the child with a fault record.
+// A frame that runs too long is a hang: a thread of the child watches the heartbeat that every
+// frame and every line renew, and ends the child with a fault record. "Too long" is measured in the
+// game thread's processor time, so that a loaded machine or a slow disk sync (the store's flush
+// syncs on the game's thread) is no hang; a frame that waits without working is one too once it has
+// waited ten times as long in real time.
 class Watchdog {
 public:
-    Watchdog(double seconds, int fd) : limit_(static_cast<std::int64_t>(seconds * 1e9)), fd_(fd) {
+    Watchdog(double seconds, int fd)
+        : limit_(static_cast<std::int64_t>(seconds * 1e9)), fd_(fd), game_(::pthread_self()) {
         beat_ = steadyNanoseconds();
+        if (::pthread_getcpuclockid(game_, &gameClock_) != 0) {
+            gameClock_ = CLOCK_THREAD_CPUTIME_ID;  // unreachable on Linux; only real time is watched then
+            cpuWatched_ = false;
+        }
         thread_ = std::thread([this] { watch(); });
     }
     ~Watchdog() {
@@ -174,19 +184,39 @@ public:
     std::atomic<std::int64_t>* heartbeat() { return &beat_; }
 
 private:
+    std::int64_t gameCpu() const {
+        timespec t{};
+        ::clock_gettime(gameClock_, &t);
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
     void watch() {
+        std::int64_t seenBeat = beat_.load();
+        std::int64_t cpuAtBeat = cpuWatched_ ? gameCpu() : 0;
         while (!stop_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (steadyNanoseconds() - beat_.load() > limit_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::int64_t beat = beat_.load();
+            if (beat != seenBeat) {
+                seenBeat = beat;
+                cpuAtBeat = cpuWatched_ ? gameCpu() : 0;
+                continue;
+            }
+            const bool busy = cpuWatched_ && gameCpu() - cpuAtBeat > limit_;
+            const bool stuck = steadyNanoseconds() - beat > limit_ * (cpuWatched_ ? 10 : 1);
+            if (busy || stuck) {
+                const double seconds = static_cast<double>(limit_) / 1e9;
                 record(fd_, 'F',
-                       "hang: a frame ran over " + fixed(static_cast<double>(limit_) / 1e9, 1) +
-                           " s of real time");
+                       busy ? "hang: a frame ran over " + fixed(seconds, 1) + " s of processor time"
+                            : "hang: a frame waited over " + fixed(seconds * 10, 1) + " s of real time");
                 ::_exit(kFaultExit);
             }
         }
     }
     std::int64_t limit_;
     int fd_;
+    pthread_t game_;
+    clockid_t gameClock_{};
+    bool cpuWatched_ = true;
     std::atomic<std::int64_t> beat_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -551,8 +581,8 @@ int runCheckedScript(const Options& options, const std::string& text) {
         }
     }
     std::string error;
-    auto sim =
-        Simulator::boot(checkedOptions(config), Output{trace.is_open() ? &trace : nullptr, false, &std::cerr}, error);
+    auto sim = Simulator::boot(checkedOptions(config),
+                               Output{trace.is_open() ? &trace : nullptr, false, &std::cerr}, error);
     if (!sim) {
         std::cerr << "pantrio-sim: " << error << '\n';
         return 1;

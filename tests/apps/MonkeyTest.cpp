@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/pantrio-sim/Script.h"
@@ -102,8 +101,11 @@ TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {
          30, "signal"},
         {"hang",
          [](engine::Engine& e, std::vector<std::string>&) {
+             // Busy, as a frame stuck in a loop is: a frame that only waits is no hang this soon.
              if (e.director().uptime() > 20) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(900));
+                 const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+                 while (std::chrono::steady_clock::now() < until) {
+                 }
              }
          },
          0.4, "hang"},
