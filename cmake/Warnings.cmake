@@ -7,3 +7,8 @@ target_compile_options(pantrio_warnings INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(pantrio_warnings INTERFACE -Wno-maybe-uninitialized)
 endif()
+# The presets turn warnings into errors, so that a warning stops the build where it appears.
+option(PANTRIO_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
+if(PANTRIO_WARNINGS_AS_ERRORS)
+  target_compile_options(pantrio_warnings INTERFACE -Werror)
+endif()

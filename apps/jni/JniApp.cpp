@@ -26,9 +26,12 @@ struct Library {
     std::unique_ptr<engine::Engine> engine;
 };
 
+// Never destroyed: the host may end the process (System.exit) with the game running, and static
+// destructors would then tear the engine down on the JVM's exit thread, long after anything it
+// needs is gone. Only the host's explicit shutdown ends a run.
 Library& library() {
-    static Library instance;
-    return instance;
+    static auto* instance = new Library();
+    return *instance;
 }
 
 void makeEngine() {

@@ -1,12 +1,19 @@
 #include "apps/pantrio-sim/App.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "apps/pantrio-sim/Monkey.h"
+#include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/engine/Engine.h"
+
+#ifndef PANTRIO_VERSION
+#define PANTRIO_VERSION "0"
+#endif
 
 namespace pantrio::sim {
 namespace {
@@ -25,9 +32,14 @@ bool readAll(std::istream& in, std::string& text) {
 }  // namespace
 
 int runMain(const std::vector<std::string>& args, const ScreenshotHook& screenshots) {
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        std::cout << "pantrio-sim " << PANTRIO_VERSION << '\n';
+        return kOk;
+    }
     const OptionsResult parsed = parseOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "pantrio-sim: " << parsed.error << "\n\n" << usage();
+        std::cerr << "pantrio-sim: " << parsed.error
+                  << "\nusage: pantrio-sim [options]; pantrio-sim --help lists them\n";
         return kUsageError;
     }
     if (parsed.help) {
@@ -47,6 +59,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
             std::cerr << "pantrio-sim: cannot read the script from standard input\n";
             return kFileError;
         }
+    } else if (std::error_code ec; std::filesystem::is_directory(options.scriptFile, ec)) {
+        std::cerr << "pantrio-sim: cannot read the script '" << options.scriptFile << "': it is a folder\n";
+        return kFileError;
     } else {
         std::ifstream in(options.scriptFile, std::ios::binary);
         if (!in || !readAll(in, text)) {
@@ -54,14 +69,25 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
             return kFileError;
         }
     }
-    if (options.checks) {
-        return runCheckedScript(options, text);
-    }
     const ParsedScript script = parseScript(text);
     if (script.error) {
         const std::string where = options.scriptFile.empty() ? "standard input" : options.scriptFile;
         std::cerr << "pantrio-sim: " << where << ", " << describe(*script.error) << '\n';
         return kUsageError;
+    }
+
+    // Scene names are the game's: checked here, where the game is known, still before the boot.
+    for (const Command& command : script.commands) {
+        std::string problem;
+        if (command.kind == Command::Kind::Scene && !checkSceneWords(command.text, problem)) {
+            const std::string where = options.scriptFile.empty() ? "standard input" : options.scriptFile;
+            std::cerr << "pantrio-sim: " << where << ", " << describe(ScriptError{command.line, problem})
+                      << '\n';
+            return kUsageError;
+        }
+    }
+    if (options.checks) {
+        return runCheckedScript(options, text);
     }
 
     std::ofstream traceFile;

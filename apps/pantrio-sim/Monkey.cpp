@@ -17,15 +17,15 @@
 #include <thread>
 
 #include "apps/pantrio-sim/MonkeyInput.h"
-#include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/Script.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "apps/pantrio-sim/Simulator.h"
 #include "engine/core/TypeName.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/engine/SceneChecks.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneChecks.h"
 #include "game/app/SceneTable.h"
 #include "game/app/SelfCheck.h"
 
@@ -393,44 +393,6 @@ bool CheckedPlay::play(std::string_view line, int number, std::string& error) {
     if (state_->heartbeat != nullptr) {
         state_->heartbeat->store(steadyNanoseconds());
     }
-    std::string_view rest = line;
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
-        rest.remove_prefix(1);
-    }
-    if (rest.starts_with("scene ") || rest == "scene") {
-        // scene NAME [ARGS...]: the running scene is replaced, without a fade, by a row of the table.
-        std::istringstream words{std::string(rest.substr(5))};
-        std::string name;
-        words >> name;
-        const pantrio::SceneEntry* entry = pantrio::findScene(name);
-        if (entry == nullptr) {
-            error = "unknown scene '" + name + "'";
-            return false;
-        }
-        std::vector<int> args;
-        for (std::string word; words >> word;) {
-            if (word.starts_with("#")) {
-                break;
-            }
-            const auto n = parseInteger(word);
-            if (!n || *n < -1000000 || *n > 1000000) {
-                error = "'" + word + "' is not a whole number";
-                return false;
-            }
-            args.push_back(static_cast<int>(*n));
-        }
-        const auto count = static_cast<int>(args.size());
-        if (count < entry->minArgs || count > entry->maxArgs) {
-            error = std::string("usage: scene ") + entry->name + " " + entry->arguments;
-            return false;
-        }
-        if (engine::Scene* scene = entry->make(args)) {
-            sim_.engine().director().replaceScene(scene);
-        }
-        ++inputs_;
-        sim_.frame();
-        return true;
-    }
     const ParsedLine parsed = parseLine(line, number);
     if (parsed.error) {
         error = parsed.error->message;
@@ -439,6 +401,10 @@ bool CheckedPlay::play(std::string_view line, int number, std::string& error) {
     if (!parsed.command) {
         return true;  // blank or a comment
     }
+    if (parsed.command->kind == Command::Kind::Scene && !checkSceneWords(parsed.command->text, error)) {
+        return false;
+    }
+    // Every line but a wait is an input event (a scene jump counts as one).
     const Command::Kind kind = parsed.command->kind;
     if (kind != Command::Kind::Wait && kind != Command::Kind::Dump && kind != Command::Kind::WaitNet) {
         ++inputs_;
@@ -558,15 +524,17 @@ int runCheckedScript(const Options& options, const std::string& text) {
     MonkeyConfig config;
     config.options = options;
     const std::vector<std::string> lines = splitLines(text);
-    // As without --check, a malformed line is found before the game boots (scene lines when they run).
+    // As without --check, a malformed line is found before the game boots.
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.find_first_not_of(" \t") != std::string_view::npos &&
-            line.substr(line.find_first_not_of(" \t")).starts_with("scene")) {
-            continue;
+        const ParsedLine parsed = parseLine(lines[i], static_cast<int>(i + 1));
+        std::string problem;
+        if (parsed.error) {
+            problem = parsed.error->message;
+        } else if (parsed.command && parsed.command->kind == Command::Kind::Scene) {
+            static_cast<void>(checkSceneWords(parsed.command->text, problem));  // the problem says it
         }
-        if (const ParsedLine parsed = parseLine(line, static_cast<int>(i + 1)); parsed.error) {
-            std::cerr << "pantrio-sim: " << describe(*parsed.error) << '\n';
+        if (!problem.empty()) {
+            std::cerr << "pantrio-sim: " << describe(ScriptError{static_cast<int>(i + 1), problem}) << '\n';
             return 2;
         }
     }

@@ -3,22 +3,27 @@
 #include <limits>
 
 #include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/Quoted.h"
 
 namespace pantrio::sim {
 
 std::string readSeed(const std::string& value, std::optional<std::uint32_t>& seed) {
     const auto n = parseInteger(value);
     if (!n || *n < 0 || *n > std::numeric_limits<std::uint32_t>::max()) {
-        return "--seed wants a whole number from 0 to 4294967295, not '" + value + "'";
+        return "--seed wants a whole number from 0 to 4294967295, not " + quoted(value);
     }
     seed = static_cast<std::uint32_t>(*n);
     return {};
 }
 
 std::string readClock(const std::string& value, std::optional<std::int64_t>& clock) {
+    // The end of the year 9999: the engine adds simulated time to the clock, and no run can carry
+    // it from there past what a 64-bit count of seconds holds.
+    constexpr long long kLatest = 253402300799;
     const auto n = parseInteger(value);
-    if (!n || *n < 0) {
-        return "--clock wants seconds since 1970 (a whole number, 0 or more), not '" + value + "'";
+    if (!n || *n < 0 || *n > kLatest) {
+        return "--clock wants seconds since 1970 (a whole number from 0 to 253402300799), not " +
+               quoted(value);
     }
     clock = *n;
     return {};
@@ -26,7 +31,7 @@ std::string readClock(const std::string& value, std::optional<std::int64_t>& clo
 
 std::string readNetwork(const std::string& value, bool& network) {
     if (value != "on" && value != "off") {
-        return "--network wants on or off, not '" + value + "'";
+        return "--network wants on or off, not " + quoted(value);
     }
     network = value == "on";
     return {};
@@ -49,7 +54,7 @@ std::string readSize(const std::string& value, std::string_view option, int smal
         x == std::string::npos ? std::nullopt : parseInteger(std::string_view(value).substr(x + 1));
     if (!w || !h || *w < smallest || *h < smallest || *w > kLargest || *h > kLargest) {
         return std::string(option) + " wants WIDTHxHEIGHT (" + std::to_string(smallest) +
-               " to 16384 each), not '" + value + "'";
+               " to 16384 each), not " + quoted(value);
     }
     width = static_cast<int>(*w);
     height = static_cast<int>(*h);

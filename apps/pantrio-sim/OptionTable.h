@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/pantrio-sim/Quoted.h"
+
 // The command-line machinery that the simulator and the desktop player share: a table of options,
 // one row each, and readers for the values both programs take (seed, clock, network, sizes).
 namespace pantrio::sim {
@@ -39,7 +41,7 @@ std::string parseOptionTable(const std::array<OptionRow<Options>, N>& rows,
             }
         }
         if (row == nullptr) {
-            return "unknown option '" + arg + "'";
+            return "unknown option " + quoted(arg);
         }
         std::string value;
         if (row->takesValue) {

@@ -85,8 +85,8 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --goods-url URL        address of the goods-list service
   --no-auto-movie-end    do not report the end of the opening video by itself
   --verbose              also write the game's log lines to standard error
+  --version              say the version and leave
   --check                check the game's rules after every frame; a broken one exits with 3
-                         (the script may also hold `scene NAME [ARGS]` lines)
   --monkey MINUTES       play MINUTES simulated minutes of random input chosen by --seed, with
                          --check; on a fault exit 3 and write the shortest failing script
   --reproducer FILE      where --monkey writes that script (default: monkey-seed-N.script)

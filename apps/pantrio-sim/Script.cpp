@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/Quoted.h"
 
 namespace pantrio::sim {
 namespace {
@@ -34,6 +35,7 @@ constexpr std::array kRows = {
     Row{"down", "nnF", "down X Y [FINGER]", Kind::Down},
     Row{"move", "nnF", "move X Y [FINGER]", Kind::Move},
     Row{"up", "nnF", "up X Y [FINGER]", Kind::Up},
+    Row{"cancel", "nn", "cancel X Y", Kind::Cancel},
     Row{"drag", "nnnnD", "drag X1 Y1 X2 Y2 [S]", Kind::Drag},
     Row{"back", "", "back", Kind::Back},
     Row{"host movie-end", "", "host movie-end", Kind::Host, HostCall::MovieEnd},
@@ -51,6 +53,7 @@ constexpr std::array kRows = {
     Row{"dump", "", "dump", Kind::Dump},
     Row{"screenshot", "f", "screenshot FILE", Kind::Screenshot},
     Row{"wait-net", "P", "wait-net [S]", Kind::WaitNet},
+    Row{"scene", "f", "scene NAME [ARGS]", Kind::Scene},
 };
 
 bool isSpace(char c) {
@@ -112,9 +115,8 @@ std::string choicesFor(std::string_view group) {
 
 // "'abc' is not a number; usage: tap X Y"
 std::string wrongWord(std::string_view word, std::string_view what, const std::string& usage) {
-    std::string out = "'";
-    out += word;
-    out += "' ";
+    std::string out = quoted(word);
+    out += " ";
     out += what;
     out += "; ";
     out += usage;
@@ -168,9 +170,9 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
             return wrongWord(word, "is not a number", usage);
         }
         if (kind == 'n') {
-            // A coordinate is a float: a larger number would turn into infinity on the way.
-            if (std::abs(*value) > std::numeric_limits<float>::max()) {
-                return wrongWord(word, "is too large for a coordinate", usage);
+            // Far beyond any screen, and well inside what a float and a pixel count hold.
+            if (std::abs(*value) > kFarthestPoint) {
+                return wrongWord(word, "is farther than 1000000 points", usage);
             }
             *coordinates[coordinate++] = static_cast<float>(*value);
             continue;
@@ -188,7 +190,7 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
         command.seconds = *value;
     }
     if (!trim(rest).empty()) {
-        return "too many arguments ('" + std::string(trim(rest)) + "'); " + usage;
+        return "too many arguments (" + quoted(trim(rest)) + "); " + usage;
     }
     return {};
 }
@@ -197,6 +199,11 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
 
 ParsedLine parseLine(std::string_view text, int line) {
     ParsedLine result;
+    if (text.find('\0') != std::string_view::npos) {
+        // It would cut a file name or a text short where the line is used.
+        result.error = ScriptError{line, "holds a NUL byte (a script is text)"};
+        return result;
+    }
     std::string_view rest = withoutComment(text);
     std::string keyword(nextWord(rest));
     if (keyword.empty()) {
@@ -212,14 +219,14 @@ ParsedLine parseLine(std::string_view text, int line) {
         keyword += " ";
         keyword += what;
         if (findRow(keyword) == nullptr) {
-            result.error = ScriptError{line, "unknown " + group + " event '" + std::string(what) +
-                                                 "'; one of: " + choicesFor(group)};
+            result.error = ScriptError{
+                line, "unknown " + group + " event " + quoted(what) + "; one of: " + choicesFor(group)};
             return result;
         }
     }
     const Row* row = findRow(keyword);
     if (row == nullptr) {
-        result.error = ScriptError{line, "unknown command '" + keyword + "'"};
+        result.error = ScriptError{line, "unknown command " + quoted(keyword)};
         return result;
     }
     Command command;
@@ -237,6 +244,11 @@ ParsedLine parseLine(std::string_view text, int line) {
 
 ParsedScript parseScript(std::string_view text) {
     ParsedScript script;
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     int line = 0;
     while (!text.empty()) {
         ++line;

@@ -11,18 +11,20 @@ namespace pantrio::sim {
 // docs/simulator.md; `what` names the line's kind, the other fields hold its arguments.
 struct Command {
     enum class Kind {
-        Wait,  // seconds
-        Tap,   // x1 y1
-        Down,  // x1 y1, finger
-        Move,  // x1 y1, finger
-        Up,    // x1 y1, finger
-        Drag,  // x1 y1 x2 y2 seconds
+        Wait,    // seconds
+        Tap,     // x1 y1
+        Down,    // x1 y1, finger
+        Move,    // x1 y1, finger
+        Up,      // x1 y1, finger
+        Cancel,  // x1 y1: the touch taken away (a dialog of the host came over the game)
+        Drag,    // x1 y1 x2 y2 seconds
         Back,
         Host,  // host: which callback; number (open-level) or text (levels-info, analytics)
         App,   // app: which lifecycle event
         Dump,
         Screenshot,  // text: the file
         WaitNet,     // seconds: real seconds at most
+        Scene,       // text: the scene's name and arguments ("checkout 3 5")
     };
     enum class HostCall {
         MovieEnd,
@@ -59,6 +61,7 @@ struct ScriptError {
 inline constexpr double kDefaultDragSeconds = 0.3;
 inline constexpr double kDefaultWaitNetSeconds = 10.0;
 inline constexpr double kLongestSeconds = 86400.0;  // the longest wait, drag or wait-net a line may ask
+inline constexpr double kFarthestPoint = 1e6;       // the largest coordinate, either sign, a line may give
 inline constexpr int kLastFinger = 31;              // fingers are numbered 0 to this
 
 // One line: a command, or an error, or neither (a blank line or a comment).

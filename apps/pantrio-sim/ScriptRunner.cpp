@@ -27,6 +27,12 @@ bool execute(Simulator& sim, const Command& command) {
         case Kind::Up:
             sim.up(first, command.finger);
             break;
+        case Kind::Cancel:
+            sim.cancel(first);
+            break;
+        case Kind::Scene:
+            sim.jumpToScene(command.text);
+            break;
         case Kind::Drag:
             sim.drag(first, {command.x2, command.y2}, command.seconds);
             break;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "apps/pantrio-sim/SceneLine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
@@ -21,6 +22,7 @@
 #include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
+#include "game/host/HostMethods.h"
 #include "game/host/NativeEntry.h"
 
 #ifndef PANTRIO_DEFAULT_ASSETS_DIR
@@ -45,11 +47,34 @@ std::uint32_t seedFromTime() {
     return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
 }
 
+// What every pack holds: the main menu's atlas, the first thing the game shows.
+constexpr const char* kPackMark = "mainSceneImg.plist";
+
+std::string packProblem(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) {
+        return "the asset pack '" + dir + "' does not exist";
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return "the asset pack '" + dir + "' is not a folder";
+    }
+    if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / kPackMark, ec)) {
+        return "'" + dir + "' is not an asset pack (it has no " + kPackMark + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 Simulator::Simulator(Options options, Output output) : options_(std::move(options)), output_(output) {}
 
 std::unique_ptr<Simulator> Simulator::boot(const Options& options, Output output, std::string& error) {
+    const std::string assets = options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir;
+    if (std::string problem = packProblem(assets); !problem.empty()) {
+        // Without its pictures the game would run on silently with nothing to show.
+        error = std::move(problem);
+        return nullptr;
+    }
     std::unique_ptr<Simulator> sim(new Simulator(options, output));
     if (!sim->makeWritableDir(error)) {
         return nullptr;
@@ -109,7 +134,7 @@ void Simulator::makeEngine() {
         config.settings["goods-url"] = options_.goodsUrl;
     }
 
-    auto host = std::make_unique<engine::DesktopHost>(options_.network);
+    auto host = std::make_unique<engine::DesktopHost>(kHostMethods, options_.network);
     // The Android host plays the opening video and then reports its end; here the video is over
     // at once and the end arrives before the next frame, as a queued event would on the device.
     host->setOnCall([this](const std::string& method, const std::vector<engine::HostArg>&) {
@@ -167,6 +192,15 @@ void Simulator::up(engine::Point at, int finger) {
     frame();
 }
 
+void Simulator::cancel(engine::Point at) {
+    engine_->touches().queueCancelled(kFinger, at);
+    frame();
+}
+
+bool Simulator::jumpToScene(const std::string& words) {
+    return runSceneWords(words);
+}
+
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {
     down(from, kFinger);
     const long steps = std::max(1L, framesFor(seconds));
@@ -197,7 +231,7 @@ void Simulator::loseContext() {
 }
 
 void Simulator::dump() {
-    engine::traceDump(*engine_);
+    engine::traceDump(engine_->trace(), engine_->director().runningScene());
 }
 
 bool Simulator::screenshot(const std::string& file, std::string& error) {

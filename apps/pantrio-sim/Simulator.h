@@ -19,7 +19,7 @@ namespace pantrio::sim {
 // skipped with a note on standard error.
 //
 //   sim->setScreenshotHook([](engine::Engine& e, const std::string& file, std::string& error) {
-//       return drawScreenshot(e, file, error);
+//       return drawScreenshot(e.director(), e.textures(), file, error);
 //   });
 using ScreenshotHook =
     std::function<bool(engine::Engine& engine, const std::string& file, std::string& error)>;
@@ -71,6 +71,8 @@ public:
     void down(engine::Point at, int finger = 0);
     void move(engine::Point to, int finger = 0);
     void up(engine::Point at, int finger = 0);
+    // The touch taken away from the game (as when a dialog of the host comes over it).
+    void cancel(engine::Point at);
     // Down at `from` (one frame), then round(seconds * 60) frames (at least one) each with a move a
     // step further along the line, the last one at `to`, then up at `to` (one frame).
     void drag(engine::Point from, engine::Point to, double seconds);
@@ -82,6 +84,10 @@ public:
     void enterBackground();
     void enterForeground();
     void loseContext();
+
+    // Replaces the running scene with one of the game's scene table ("checkout 3 5"), without a
+    // transition; false when the words name no scene (see SceneLine.h).
+    bool jumpToScene(const std::string& words);
 
     // Writes the `dump` event: the running scene's node tree and the class of its layer.
     void dump();

@@ -18,6 +18,27 @@ std::uint32_t seedFromTime() {
     return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
 }
 
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A word as a shell reads it back: quoted when it holds anything but plain characters.
+std::string shellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789/._-+=:,@%") == std::string::npos;
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
@@ -37,6 +58,20 @@ std::string defaultWritableDir() {
     return (std::filesystem::temp_directory_path() / "pantrio").string() + "/";
 }
 
+std::string replayHeader(const Options& options, const engine::EngineConfig& config, engine::Size surface) {
+    std::string line = "# pantrio-sim --seed " + std::to_string(config.seed) + " --clock " +
+                       std::to_string(config.clockStart) + " --no-auto-movie-end --surface " +
+                       std::to_string(static_cast<int>(surface.width)) + "x" +
+                       std::to_string(static_cast<int>(surface.height));
+    if (options.network) {
+        line += " --network on";
+    }
+    if (!options.assetsDir.empty()) {
+        line += " --assets " + shellWord(options.assetsDir);
+    }
+    return line;
+}
+
 bool makeEngineConfig(const Options& options, std::ostream* trace, engine::EngineConfig& config,
                       std::string& error) {
     const std::string writable =
@@ -50,8 +85,8 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
     config.assetsDir = withSlash(options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir);
     config.writableDir = writable;
     config.seed = options.seed.value_or(seedFromTime());
-    config.fixedClock = options.clock.has_value();
-    config.clockStart = options.clock.value_or(0);
+    config.fixedClock = true;
+    config.clockStart = options.clock.value_or(secondsNow());
     config.traceOut = trace;
     config.logToStderr = options.verbose;
     if (!options.goodsUrl.empty()) {

@@ -1,10 +1,16 @@
 #include "apps/pantrio/Options.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "apps/pantrio-sim/Numbers.h"
 #include "apps/pantrio-sim/OptionTable.h"
+#include "apps/pantrio/Player.h"
+
+#ifndef PANTRIO_VERSION
+#define PANTRIO_VERSION "0"
+#endif
 
 namespace pantrio::player {
 namespace {
@@ -26,11 +32,25 @@ std::string setTitleCard(Options& o, const std::string& v) {
     return {};
 }
 
+// The clock runs on from its start for as long as the game plays: keep it far from overflowing.
+std::string setClock(Options& o, const std::string& v) {
+    constexpr std::int64_t kLatest = 253402300799;  // the last second of the year 9999
+    std::optional<std::int64_t> clock;
+    if (std::string error = readClock(v, clock); !error.empty()) {
+        return error;
+    }
+    if (*clock > kLatest) {
+        return "--clock wants seconds since 1970 up to 253402300799 (the year 9999), not '" + v + "'";
+    }
+    o.clock = clock;
+    return {};
+}
+
 constexpr std::array kOptions = {
     Row{"--size", true,
         [](Options& o, const std::string& v) { return readSize(v, "--size", 64, o.width, o.height); }},
     Row{"--seed", true, [](Options& o, const std::string& v) { return readSeed(v, o.seed); }},
-    Row{"--clock", true, [](Options& o, const std::string& v) { return readClock(v, o.clock); }},
+    Row{"--clock", true, setClock},
     Row{"--writable", true,
         [](Options& o, const std::string& v) { return readText(v, "--writable", o.writableDir); }},
     Row{"--network", true, [](Options& o, const std::string& v) { return readNetwork(v, o.network); }},
@@ -43,6 +63,9 @@ constexpr std::array kOptions = {
         [](Options& o, const std::string& v) { return readText(v, "--script", o.scriptFile); }},
     Row{"--trace", true,
         [](Options& o, const std::string& v) { return readText(v, "--trace", o.traceFile); }},
+    Row{"--record", true,
+        [](Options& o, const std::string& v) { return readText(v, "--record", o.recordFile); }},
+    Row{"--scene", true, [](Options& o, const std::string& v) { return readText(v, "--scene", o.scene); }},
     Row{"--software", false,
         [](Options& o, const std::string&) {
             o.software = true;
@@ -59,14 +82,27 @@ constexpr std::array kOptions = {
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        result.version = true;
+        return result;
+    }
     result.error = sim::parseOptionTable(kOptions, args, result.options, result.help);
     return result;
+}
+
+std::string usageHint() {
+    return "usage: pantrio [options]; pantrio --help lists them\n";
+}
+
+std::string versionLine() {
+    return std::string("pantrio ") + PANTRIO_VERSION + "\n";
 }
 
 std::string usage() {
     return R"(usage: pantrio [options]
 Plays the game in a window: the mouse is the finger, Escape or Backspace the back key.
 
+Options:
   --size WxH             window size (default: 1280x768)
   --seed N               seed of the uniform random source (default: from the time)
   --clock EPOCH          wall clock at start, seconds since 1970; advances with play time
@@ -76,12 +112,19 @@ Plays the game in a window: the mouse is the finger, Escape or Backspace the bac
   --goods-url URL        address of the goods-list service
   --assets DIR           the asset pack (default: the built one)
   --title-card S         how long the title card stands for the opening video (default: 1.5)
+  --scene "NAME [ARGS]"  go straight to a scene of the game once it runs ("checkout 3 5",
+                         "quiz 2"; the names are listed in docs/player.md)
   --script FILE          play simulator script lines into the window, plus "window close" and
-                         "key escape|backspace|return|y|n"
-  --trace FILE           write the trace there
+                         "key NAME"
+  --trace FILE           write the trace there, line by line
+  --record FILE          record the session as a simulator script that replays it
   --software             draw with SDL's software renderer instead of OpenGL
   --verbose              also write the game's log lines to standard error
-)";
+  --version              say the version and leave
+  --help                 this text
+
+Keys:
+)" + std::string(keyHelp());
 }
 
 }  // namespace pantrio::player

@@ -22,6 +22,8 @@ struct Options {
     double titleCard = 1.5;  // seconds the title card stands for the opening video (0: none)
     std::string scriptFile;  // input played into the window (see PlayerScript.h)
     std::string traceFile;   // where the trace goes, if anywhere
+    std::string recordFile;  // the session recorded there as a simulator script
+    std::string scene;       // scene-table words to go to at once ("checkout 3 5")
     bool software = false;   // draw with SDL's software renderer
     bool verbose = false;    // the game's log lines on standard error
 };
@@ -29,10 +31,15 @@ struct Options {
 struct OptionsResult {
     Options options;
     bool help = false;
+    bool version = false;
     std::string error;
 };
 
 [[nodiscard]] OptionsResult parseOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string usage();
+// One line for a wrong command line, pointing at --help.
+[[nodiscard]] std::string usageHint();
+// "pantrio 0.1".
+[[nodiscard]] std::string versionLine();
 
 }  // namespace pantrio::player

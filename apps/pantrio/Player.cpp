@@ -2,39 +2,87 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
-#include "apps/pantrio-sim/HostLine.h"
+#include "apps/pantrio-sim/Numbers.h"
 #include "apps/pantrio/HostAnswers.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/ExactFit.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/window/WindowRenderer.h"
-#include "engine/scene/NodeDump.h"
-#include "engine/trace/Trace.h"
 #include "game/host/NativeEntry.h"
 
 namespace pantrio::player {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
-// The longest step the game is given after a stall (a dragged window, a slow frame).
-constexpr double kLongestStep = 0.1;
+constexpr float kFrameSeconds = 1.0f / 60;
 // Frames to wait for the director to end after the player was told to leave.
 constexpr int kLeavingFrames = 30;
+// The most game frames one display frame catches up after a stall (a dragged window, a slow frame);
+// beyond that the game runs late rather than in a burst.
+constexpr int kMostFramesATick = 6;
+
+// The finger of the window, as Android numbers a first finger.
+constexpr int kFinger = 0;
 
 engine::Point eventPoint(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// A design point as the script writes it, and the point the game is given: the one the simulator
+// reads back from those words, so that a replay touches exactly where the session did.
+std::string coordinate(float v, float& readBack) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    std::string s = text;
+    while (s.back() == '0') {
+        s.pop_back();
+    }
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    if (s == "-0") {
+        s = "0";
+    }
+    readBack = static_cast<float>(sim::parseNumber(s).value_or(0));
+    return s;
+}
+
 }  // namespace
 
+void Player::TimedRenderer::drawFrame(engine::Director& director) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    inner_.drawFrame(director);
+    lastSeconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswers& answers,
-               double titleCardSeconds, std::ostream& out)
-    : engine_(engine), window_(window), answers_(answers), out_(out), titleCardSeconds_(titleCardSeconds) {
-    window_.setOverlay(
-        [this](SDL_Renderer* renderer, engine::Size output) { overlay_.draw(renderer, output); });
+               PlayerSettings settings, std::ostream& out, std::ostream& notes)
+    : engine_(engine),
+      window_(window),
+      answers_(answers),
+      settings_(std::move(settings)),
+      out_(out),
+      notes_(notes),
+      timed_(window),
+      record_(settings_.replayHeader),
+      picks_(scenePicks()) {
+    window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
+        gatherView();
+        text_.begin(renderer, output);
+        overlay_.draw(renderer, output, text_);
+        tools_.draw(renderer, output, view_, text_);
+    });
+}
+
+Player::~Player() {
+    window_.setOverlay({});
+    if (engine_.director().renderer() == &timed_) {
+        engine_.director().setRenderer(nullptr);
+    }
 }
 
 void Player::setScript(std::vector<PlayerLine> script) {
@@ -42,76 +90,232 @@ void Player::setScript(std::vector<PlayerLine> script) {
     scripted_ = true;
 }
 
-engine::Point Player::toDesign(engine::Point window) const {
-    return engine::ExactFit(engine_.director().designSize(), window_.windowSize()).pixelToDesign(window);
+std::optional<engine::Point> Player::toDesign(engine::Point window) const {
+    return engine::Letterbox(engine_.director().designSize(), window_.windowSize()).pixelToDesign(window);
 }
 
 engine::Point Player::toWindow(engine::Point design) const {
-    return engine::ExactFit(engine_.director().designSize(), window_.windowSize()).designToPixel(design);
+    return engine::Letterbox(engine_.director().designSize(), window_.windowSize()).designToPixel(design);
 }
 
-int Player::run() {
+bool Player::start() {
     const engine::Size output = window_.outputSize();
     out_ << "pantrio: " << static_cast<int>(output.width) << "x" << static_cast<int>(output.height)
          << " pixels, drawing with " << window_.driver() << '\n';
     out_.flush();
+    if (!settings_.recordFile.empty()) {
+        std::string error;
+        if (!record_.startFile(settings_.recordFile, error)) {
+            notes_ << "pantrio: " << error << '\n';
+            return false;
+        }
+        notes_ << "pantrio: recording into " << settings_.recordFile << '\n';
+    }
+    if (!settings_.startScene.empty() && !jumpTo(settings_.startScene)) {
+        return false;
+    }
     pantrio::nativeInit(static_cast<int>(output.width), static_cast<int>(output.height));
-    engine_.director().setRenderer(&window_);
+    engine_.director().setRenderer(&timed_);
+    lastTickCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!engine_.director().hasEnded()) {
-        for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
-            handleEvent(event);
+int Player::finish() {
+    bool failed = scriptFailed_;
+    if (record_.recording()) {
+        record_.stopFile(framesRun_);
+        if (record_.failed()) {
+            notes_ << "pantrio: writing the recording '" << record_.path() << "' failed\n";
+            failed = true;
+        } else {
+            notes_ << "pantrio: recorded " << record_.path()
+                   << "; replay it with: " << record_.header().substr(2) << " --script " << record_.path()
+                   << '\n';
         }
-        if (leaving_ && ++leavingFrames_ > kLeavingFrames) {
-            break;  // the game did not end its director: leave anyway
-        }
-        if (scripted_) {
-            runScriptStep();
-        }
-        if (background_) {
-            SDL_WaitEventTimeout(nullptr, 100);  // like a paused surface: no frames at all
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
-        const double dt = scripted_ ? kFrameSeconds : std::min(elapsed, kLongestStep);
-        if (titleCardLeft_ >= 0) {
-            titleCardLeft_ -= dt;
-            if (titleCardLeft_ < 0) {
-                overlay_.setTitleCard(false);
-                movieEndOwed_ = true;
-            }
-        }
-        // The host reports the video's end between frames, as a queued event on the device would.
-        if (movieEndOwed_) {
-            movieEndOwed_ = false;
-            pantrio::nativePlayMovieEnd();
-        }
-        engine_.director().mainLoop(static_cast<float>(dt));
-        answerHost();
-
-        // Pace to the frame interval; a vsynced present may already have waited for most of it.
-        const double interval =
-            engine_.director().frameInterval() > 0 ? engine_.director().frameInterval() : kFrameSeconds;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < interval) {
-            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
-        }
-        last = now;
     }
     engine_.director().setRenderer(nullptr);
-    return 0;
+    return failed ? 1 : 0;
 }
+
+int Player::run() {
+    if (!start()) {
+        return 1;
+    }
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = 0;
+    for (bool going = true; going;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed = std::min(owed + static_cast<double>(now - last) / ticksPerSecond, kMostFramesATick * 1.0 / 60);
+        last = now;
+        // Whole frames only: the game's time moves by the simulator's step, never by a fraction.
+        int frames = static_cast<int>(owed * 60);
+        if (scripted_) {
+            frames = 1;  // a script's waits count frames, as in the simulator
+        }
+        owed = std::max(0.0, owed - frames / 60.0);
+        going = tick(frames);
+        if (background_ && !scripted_) {
+            SDL_WaitEventTimeout(nullptr, 100);  // like a paused surface: no frames at all
+            last = SDL_GetPerformanceCounter();
+            owed = 0;
+            continue;
+        }
+        // Pace to the frame interval; a vsynced present may already have waited for most of it.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        if (spent < kFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+        }
+    }
+    return finish();
+}
+
+bool Player::tick(int gameFrames) {
+    const Uint64 counter = SDL_GetPerformanceCounter();
+    const double tickSeconds =
+        static_cast<double>(counter - lastTickCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTickCounter_ = counter;
+    if (tickSeconds > 0) {
+        framesPerSecond_ = framesPerSecond_ * 0.9 + 0.1 / tickSeconds;
+    }
+    noticeLeft_ -= tickSeconds;
+
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+        handleEvent(event);
+    }
+    if (leaving_ && ++leavingFrames_ > kLeavingFrames) {
+        return false;  // the game did not end its director: leave anyway
+    }
+    if (engine_.director().hasEnded()) {
+        return false;
+    }
+    int run = 0;
+    // In the background a device runs no frames; a script's waits still do, as in the simulator.
+    if (!background_ || scripted_) {
+        int frames = std::max(0, gameFrames);
+        if (paused_) {
+            frames = std::min(stepsOwed_, frames > 0 ? 1 : 0);
+            stepsOwed_ -= frames;
+        }
+        for (int i = 0; i < frames && !engine_.director().hasEnded(); ++i) {
+            // Only the last frame of a catch-up draws: the others would only wait for the display.
+            engine_.director().setRenderer(i + 1 == frames ? &timed_ : nullptr);
+            gameFrame();
+            ++run;
+        }
+        engine_.director().setRenderer(&timed_);
+        if (run == 0) {
+            // A script that paused the game goes on a line a display frame, so that it can step.
+            if (paused_ && scripted_) {
+                runScriptStep();
+            }
+            drawOnly();
+        }
+    }
+    return !engine_.director().hasEnded();
+}
+
+void Player::gameFrame() {
+    if (titleCardLeft_ >= 0) {
+        titleCardLeft_ -= kFrameSeconds;
+        if (titleCardLeft_ < 0) {
+            overlay_.setTitleCard(false);
+            movieEndOwed_ = true;
+        }
+    }
+    // The host reports the video's end between frames, as a queued event on the device would.
+    if (movieEndOwed_) {
+        movieEndOwed_ = false;
+        call("host movie-end");
+        pantrio::nativePlayMovieEnd();
+        movieEnded_ = true;
+        runOwedJumps();
+    }
+    // While the title card stands for the video the game is not on the screen: input waits.
+    if (!overlay_.titleCard()) {
+        deliverInput();
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
+    timed_.lastSeconds = 0;
+    engine_.director().mainLoop(kFrameSeconds);
+    const double total = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    updateSeconds_ = total - timed_.lastSeconds;
+    if (timed_.lastSeconds > 0) {
+        drawSeconds_ = timed_.lastSeconds;
+    }
+    ++framesRun_;
+    answerHost();
+    if (scripted_) {
+        runScriptStep();
+    }
+}
+
+void Player::drawOnly() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    window_.drawFrame(engine_.director());
+    drawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Player::call(const std::string& line) {
+    record_.call(framesRun_, line);
+}
+
+// ---- input for the game
+
+void Player::queueInput(InputKind kind, engine::Point at) {
+    if (kind == InputKind::Move && !inputs_.empty() && inputs_.back().kind == InputKind::Move) {
+        inputs_.back().at = at;  // the game sees one move a frame: the newest place of the finger
+        return;
+    }
+    inputs_.push_back({kind, at});
+}
+
+void Player::deliverInput() {
+    if (inputs_.empty()) {
+        return;
+    }
+    const GameInput input = inputs_.front();
+    inputs_.pop_front();
+    auto& touches = engine_.touches();
+    if (input.kind == InputKind::Back) {
+        record_.input(framesRun_, "back");
+        touches.queueBackKey();
+        return;
+    }
+    engine::Point at;
+    const std::string words = coordinate(input.at.x, at.x) + " " + coordinate(input.at.y, at.y);
+    switch (input.kind) {
+        case InputKind::Down:
+            record_.input(framesRun_, "down " + words);
+            touches.queueBegan(kFinger, at);
+            break;
+        case InputKind::Move:
+            record_.input(framesRun_, "move " + words);
+            touches.queueMoved(kFinger, at);
+            break;
+        case InputKind::Up:
+            record_.input(framesRun_, "up " + words);
+            touches.queueEnded(kFinger, at);
+            break;
+        case InputKind::Cancel:
+            record_.input(framesRun_, "cancel " + words);
+            touches.queueCancelled(kFinger, at);
+            break;
+        case InputKind::Back:
+            break;
+    }
+    view_.lastTouch = at;
+}
+
+// ---- the host's part
 
 void Player::answerHost() {
     if (answers_.takeMovieRequest()) {
-        if (titleCardSeconds_ > 0) {
+        if (settings_.titleCardSeconds > 0) {
             overlay_.setTitleCard(true);
-            titleCardLeft_ = titleCardSeconds_;
+            titleCardLeft_ = settings_.titleCardSeconds;
         } else {
             movieEndOwed_ = true;
         }
@@ -127,6 +331,11 @@ void Player::openExitDialog(bool askedByGame) {
     }
     dialogAskedByGame_ = askedByGame;
     overlay_.setExitDialog(true);
+    // The host's dialog takes the screen: a finger on the game is cancelled, as Android does.
+    if (fingerDown_) {
+        fingerDown_ = false;
+        queueInput(InputKind::Cancel, view_.lastTouch.value_or(engine::Point()));
+    }
     out_ << "pantrio: leave the game? Answer in the window (Enter: leave, Escape: keep playing)\n";
     out_.flush();
 }
@@ -138,10 +347,12 @@ void Player::answerExitDialog(Overlay::Choice choice) {
     overlay_.setExitDialog(false);
     if (choice == Overlay::Choice::Leave) {
         out_ << "pantrio: leaving\n";
+        call("host close-app");
         pantrio::nativeCloseApp();
         leaving_ = true;
     } else if (dialogAskedByGame_) {
         // Only the game's own request expects an answer; a closed window that is kept open does not.
+        call("host cancel-close");
         pantrio::nativeCancleCloseApp();
     }
     out_.flush();
@@ -150,6 +361,7 @@ void Player::answerExitDialog(Overlay::Choice choice) {
 void Player::enterBackground() {
     if (!background_) {
         background_ = true;
+        call("app background");
         pantrio::applicationDidEnterBackground();
     }
 }
@@ -157,15 +369,19 @@ void Player::enterBackground() {
 void Player::enterForeground() {
     if (background_) {
         background_ = false;
+        call("app foreground");
         pantrio::applicationWillEnterForeground();
     }
 }
 
 void Player::loseContext() {
     const engine::Size output = window_.outputSize();
-    overlay_.dropTextures();
+    text_.dropTextures();
+    call("app context-lost");
     pantrio::nativeInit(static_cast<int>(output.width), static_cast<int>(output.height));
 }
+
+// ---- window events
 
 void Player::handleEvent(const SDL_Event& event) {
     if (window_.handleEvent(event)) {
@@ -182,8 +398,8 @@ void Player::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
-                handleKey(event.key.keysym.sym);
+            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym)) {
+                handleGameKey(event.key.keysym.sym);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -192,10 +408,15 @@ void Player::handleEvent(const SDL_Event& event) {
             handleMouse(event);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            // A script plays its own app events; the window's would make its run differ.
+            if (scripted_) {
+                break;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 enterBackground();
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 enterForeground();
             }
             break;
@@ -204,175 +425,75 @@ void Player::handleEvent(const SDL_Event& event) {
     }
 }
 
-void Player::handleKey(SDL_Keycode key) {
+void Player::handleGameKey(SDL_Keycode key) {
     if (overlay_.exitDialog()) {
-        if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_y) {
-            answerExitDialog(Overlay::Choice::Leave);
-        } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK || key == SDLK_n) {
-            answerExitDialog(Overlay::Choice::Stay);
-        }
         return;
     }
     if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-        engine_.touches().queueBackKey();
+        queueInput(InputKind::Back, {});
     }
 }
 
 void Player::handleMouse(const SDL_Event& event) {
-    if (overlay_.titleCard()) {
+    const bool fromScript = event.type == SDL_MOUSEMOTION ? event.motion.which == kScriptMouse
+                                                          : event.button.which == kScriptMouse;
+    const engine::Point window = event.type == SDL_MOUSEMOTION ? eventPoint(event.motion.x, event.motion.y)
+                                                               : eventPoint(event.button.x, event.button.y);
+    const std::optional<engine::Point> design = toDesign(window);
+    if (event.type == SDL_MOUSEMOTION) {
+        if (mouseDesign_ != design) {
+            inspectUp_ = 0;
+        }
+        mouseDesign_ = design;
+    }
+    // The title card is the host's video: the real mouse on it reaches no game; a script's touches
+    // wait for the game with everything else.
+    if (overlay_.titleCard() && !fromScript) {
         return;
     }
+    const bool leftDown = event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
+    const bool leftUp = event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
     if (overlay_.exitDialog()) {
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            answerExitDialog(
-                overlay_.choiceAt(eventPoint(event.button.x, event.button.y), window_.windowSize()));
-        }
-        if (fingerDown_) {
-            fingerDown_ = false;
-            engine_.touches().queueCancelled(0, toDesign(eventPoint(event.button.x, event.button.y)));
+        if (leftDown) {
+            answerExitDialog(overlay_.choiceAt(window, window_.windowSize()));
         }
         return;
     }
-    constexpr int kFinger = 0;
-    auto& touches = engine_.touches();
-    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+    if (view_.picking && leftDown) {
+        const engine::Size windowSize = window_.windowSize();
+        const engine::Size output = window_.outputSize();
+        // The panel is laid out in output pixels; mouse events come in window coordinates.
+        const float sx = windowSize.width > 0 ? output.width / windowSize.width : 1;
+        const float sy = windowSize.height > 0 ? output.height / windowSize.height : 1;
+        if (auto row = tools_.pickAt({window.x * sx, window.y * sy}, output, picks_.size())) {
+            pickScene(*row);
+            return;
+        }
+    }
+    if (leftDown && !fingerDown_) {
+        if (!design) {
+            return;  // in a letterbox bar: no touch
+        }
         fingerDown_ = true;
-        touches.queueBegan(kFinger, toDesign(eventPoint(event.button.x, event.button.y)));
-    } else if (event.type == SDL_MOUSEMOTION && fingerDown_) {
-        touches.queueMoved(kFinger, toDesign(eventPoint(event.motion.x, event.motion.y)));
-    } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+        queueInput(InputKind::Down, *design);
+        return;
+    }
+    if (!fingerDown_ || !(leftUp || event.type == SDL_MOUSEMOTION)) {
+        return;
+    }
+    // A finger that wanders into a bar stays at the edge of the picture until it lifts.
+    const engine::Size area = engine_.director().designSize();
+    const engine::Letterbox box(area, window_.windowSize());
+    const float s = box.scale();
+    const engine::Rect r = box.area();
+    engine::Point at =
+        design.value_or(engine::Point(s > 0 ? std::clamp((window.x - r.minX()) / s, 0.0f, area.width) : 0,
+                                      s > 0 ? std::clamp((r.maxY() - window.y) / s, 0.0f, area.height) : 0));
+    if (leftUp) {
         fingerDown_ = false;
-        touches.queueEnded(kFinger, toDesign(eventPoint(event.button.x, event.button.y)));
-    }
-}
-
-// ---- the script
-
-void Player::pushMouse(Uint32 type, engine::Point design) {
-    const engine::Point w = toWindow(design);
-    SDL_Event e{};
-    e.type = type;
-    const auto x = static_cast<Sint32>(std::lround(w.x));
-    const auto y = static_cast<Sint32>(std::lround(w.y));
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = window_.windowId();
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = x;
-        e.motion.y = y;
+        queueInput(InputKind::Up, at);
     } else {
-        e.button.windowID = window_.windowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-}
-
-void Player::pushKey(SDL_Keycode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = window_.windowId();
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&e);
-    }
-}
-
-void Player::runScriptStep() {
-    if (waitFrames_ > 0) {
-        --waitFrames_;
-        return;
-    }
-    // Lines without frames of their own (host answers, app events) run together; a step that needs
-    // the game to see it takes one frame.
-    while (steps_.empty() && nextLine_ < script_.size()) {
-        queueScriptLine(script_[nextLine_++]);
-    }
-    if (!steps_.empty()) {
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-    }
-}
-
-void Player::queueScriptLine(const PlayerLine& line) {
-    using Kind = sim::Command::Kind;
-    using App = sim::Command::AppEvent;
-    if (line.kind == PlayerLine::Kind::WindowClose) {
-        steps_.push_back([] {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-        });
-        return;
-    }
-    if (line.kind == PlayerLine::Kind::Key) {
-        steps_.push_back([this, key = line.key] { pushKey(key); });
-        return;
-    }
-    const sim::Command& c = line.command;
-    const engine::Point p1(c.x1, c.y1);
-    const engine::Point p2(c.x2, c.y2);
-    switch (c.kind) {
-        case Kind::Wait:
-        case Kind::WaitNet:
-            steps_.push_back(
-                [this, frames = std::lround(c.seconds * 60)] { waitFrames_ = std::max(0L, frames - 1); });
-            break;
-        case Kind::Tap:
-            steps_.push_back([this, p1] { pushMouse(SDL_MOUSEBUTTONDOWN, p1); });
-            steps_.push_back([this, p1] { pushMouse(SDL_MOUSEBUTTONUP, p1); });
-            break;
-        case Kind::Down:
-            steps_.push_back([this, p1] { pushMouse(SDL_MOUSEBUTTONDOWN, p1); });
-            break;
-        case Kind::Move:
-            steps_.push_back([this, p1] { pushMouse(SDL_MOUSEMOTION, p1); });
-            break;
-        case Kind::Up:
-            steps_.push_back([this, p1] { pushMouse(SDL_MOUSEBUTTONUP, p1); });
-            break;
-        case Kind::Drag: {
-            steps_.push_back([this, p1] { pushMouse(SDL_MOUSEBUTTONDOWN, p1); });
-            const long count = std::max(1L, std::lround(c.seconds * 60));
-            for (long i = 1; i <= count; ++i) {
-                const float f = static_cast<float>(i) / static_cast<float>(count);
-                const engine::Point at = i == count ? p2 : p1 + (p2 - p1) * f;
-                steps_.push_back([this, at] { pushMouse(SDL_MOUSEMOTION, at); });
-            }
-            steps_.push_back([this, p2] { pushMouse(SDL_MOUSEBUTTONUP, p2); });
-            break;
-        }
-        case Kind::Back:
-            steps_.push_back([this] { pushKey(SDLK_ESCAPE); });
-            break;
-        case Kind::Screenshot:
-            steps_.push_back([this, file = c.text] { window_.requestScreenshot(file); });
-            break;
-        case Kind::Dump:
-            steps_.push_back([this] { engine::traceDump(engine_); });
-            break;
-        case Kind::App:
-            if (c.app == App::Background) {
-                enterBackground();
-            } else if (c.app == App::Foreground) {
-                enterForeground();
-            } else {
-                // As a lost device arrives from SDL: the window drops its textures, the game re-inits.
-                steps_.push_back([] {
-                    SDL_Event e{};
-                    e.type = SDL_RENDER_DEVICE_RESET;
-                    SDL_PushEvent(&e);
-                });
-            }
-            break;
-        case Kind::Host:
-            sim::callHost(c);
-            break;
+        queueInput(InputKind::Move, at);
     }
 }
 

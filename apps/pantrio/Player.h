@@ -6,13 +6,22 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "apps/pantrio/Overlay.h"
 #include "apps/pantrio/PlayerScript.h"
+#include "apps/pantrio/SessionRecord.h"
+#include "apps/pantrio/TextPainter.h"
+#include "apps/pantrio/ToolsPanel.h"
 #include "engine/core/Geometry.h"
+#include "engine/director/Renderer.h"
 
 namespace engine {
 class Engine;
+class Node;
 class WindowRenderer;
 }  // namespace engine
 
@@ -20,32 +29,85 @@ namespace pantrio::player {
 
 class HostAnswers;
 
+// How a player session is set up beyond its engine.
+struct PlayerSettings {
+    double titleCardSeconds = 1.5;
+    std::string recordFile;    // record the session into this script from the start ("" none)
+    std::string startScene;    // scene-table words to jump to once the game runs ("" none)
+    std::string replayHeader;  // the recording's first line (the simulator options of this world)
+};
+
 // The desktop player's frame loop around an engine that is already made, with the game not yet
 // started: it starts the game the way the host does (native initialisation with the drawable size,
-// the opening video, the first scene), then turns window events into the game's input and lifecycle
-// and runs one director frame per display frame (60 a second) until the game ends.
+// the opening video, the first scene), then turns window events into the game's input and lifecycle.
+// The game runs on the simulator's fixed step: every frame is `mainLoop(1/60 s)`, as many as real
+// time owes (paced by the display), so that a session recorded here replays in the simulator.
 //
-//   mouse          the finger (one touch), mapped from the window to design points
-//   Escape, Back-  the device's back key
-//   space
-//   close button   the exit dialog, as the host would show it
-//   minimize /     the app going to the background / coming back
-//   restore
+// Input reaches the game at most one touch or back key a frame (moves in a row fold into the last
+// one), as the simulator's script lines do; what waits is kept, never dropped. The keys and tools
+// are listed in docs/player.md and in `keyHelp()`.
 class Player {
 public:
     Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswers& answers,
-           double titleCardSeconds, std::ostream& out);
+           PlayerSettings settings, std::ostream& out, std::ostream& notes);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
-    // A script to play into the window (its touches and keys become SDL events); with a script the
-    // frames advance by exactly 1/60 s so that its waits mean what they mean in the simulator.
+    // A script to play into the window (its touches and keys become SDL events); with a script
+    // every display frame runs exactly one game frame.
     void setScript(std::vector<PlayerLine> script);
 
-    // Runs until the game ends or the window is left; returns the process exit code.
+    // Starts the game (native initialisation, the recording file); false when the recording
+    // cannot be written.
+    bool start();
+    // One display frame: the window's events, then `gameFrames` game frames (fewer while paused or
+    // in the background), then a draw if no frame drew. False once the session is over.
+    bool tick(int gameFrames);
+    // Ends the session: the recording gets its closing wait. Returns the process exit code.
+    int finish();
+    // start, tick paced by real time until the game ends or the window is left, finish.
     int run();
 
+    // ---- what tests and the tools read
+    [[nodiscard]] std::uint64_t framesRun() const { return framesRun_; }
+    [[nodiscard]] bool paused() const { return paused_; }
+    [[nodiscard]] const SessionRecord& record() const { return record_; }
+    [[nodiscard]] const ToolsView& toolsView() const { return view_; }
+    // The picker's rows: scene-table words.
+    [[nodiscard]] const std::vector<std::string>& picks() const { return picks_; }
+    // Maps a window point to the design point under it; none in the letterbox bars.
+    [[nodiscard]] std::optional<engine::Point> toDesign(engine::Point window) const;
+
 private:
+    // Marks the mouse events a script pushes, so that they are told from the real mouse.
+    static constexpr Uint32 kScriptMouse = 0x50414e54;
+
+    enum class InputKind { Down, Move, Up, Cancel, Back };
+    struct GameInput {
+        InputKind kind;
+        engine::Point at;
+    };
+    // Measures the drawing inside the director's frame, for the overlay.
+    class TimedRenderer final : public engine::Renderer {
+    public:
+        explicit TimedRenderer(engine::Renderer& inner) : inner_(inner) {}
+        void drawFrame(engine::Director& director) override;
+        double lastSeconds = 0;
+
+    private:
+        engine::Renderer& inner_;
+    };
+
+    void gameFrame();
+    void deliverInput();
+    void queueInput(InputKind kind, engine::Point at);
+    void drawOnly();
+    void gatherView();
+
     void handleEvent(const SDL_Event& event);
-    void handleKey(SDL_Keycode key);
+    bool handleToolKey(SDL_Keycode key);
+    void handleGameKey(SDL_Keycode key);
     void handleMouse(const SDL_Event& event);
     void answerHost();
     void answerExitDialog(Overlay::Choice choice);
@@ -53,35 +115,78 @@ private:
     void enterBackground();
     void enterForeground();
     void loseContext();
+    void call(const std::string& line);
+
+    void togglePause();
+    void toggleRecording();
+    void toggleMute();
+    void takeScreenshot();
+    void pickScene(int row);
+    bool jumpTo(const std::string& words);
+    void runOwedJumps();
+    void notice(const std::string& text);
+    engine::Node* inspected() const;
+
     void runScriptStep();
     void queueScriptLine(const PlayerLine& line);
     void pushMouse(Uint32 type, engine::Point design);
     void pushKey(SDL_Keycode key);
-
-    [[nodiscard]] engine::Point toDesign(engine::Point window) const;
     [[nodiscard]] engine::Point toWindow(engine::Point design) const;
 
     engine::Engine& engine_;
     engine::WindowRenderer& window_;
     HostAnswers& answers_;
+    PlayerSettings settings_;
     std::ostream& out_;
+    std::ostream& notes_;
     Overlay overlay_;
+    TextPainter text_;
+    ToolsPanel tools_;
+    ToolsView view_;
+    TimedRenderer timed_;
+    SessionRecord record_;
 
-    double titleCardSeconds_;
+    std::uint64_t framesRun_ = 0;
     double titleCardLeft_ = -1;  // counting down while the title card shows
     bool movieEndOwed_ = false;
+    bool movieEnded_ = false;
+    std::deque<std::string> jumpsOwed_;  // scene-table words waiting for the game's first scene
     bool dialogAskedByGame_ = false;
     bool background_ = false;
     bool fingerDown_ = false;
     bool leaving_ = false;
     int leavingFrames_ = 0;
+    std::deque<GameInput> inputs_;
+
+    // The tools.
+    bool paused_ = false;
+    int stepsOwed_ = 0;
+    bool muted_ = false;
+    int musicVolume_ = -1;
+    bool inspecting_ = false;
+    int inspectUp_ = 0;  // Tab presses: how many parents above the node under the mouse
+    std::optional<engine::Point> mouseDesign_;
+    std::vector<std::string> picks_;
+    double noticeLeft_ = 0;
+    double updateSeconds_ = 0;
+    double drawSeconds_ = 0;
+    double framesPerSecond_ = 0;
+    std::uint64_t lastTickCounter_ = 0;
 
     // The script, and what of it is still to do: steps run one frame apart, a wait runs frames.
     bool scripted_ = false;
+    bool scriptEndSaid_ = false;
+    bool scriptFailed_ = false;
     std::vector<PlayerLine> script_;
     std::size_t nextLine_ = 0;
     std::deque<std::function<void()>> steps_;
     long waitFrames_ = 0;
 };
+
+// The keys of the player, one "KEY  what it does" line each (the usage text and docs/player.md).
+[[nodiscard]] const char* keyHelp();
+
+// The scene picker's rows: scene-table words, every scene of the game with arguments it takes.
+[[nodiscard]] std::vector<std::string> scenePicks();
 
 }  // namespace pantrio::player

@@ -15,8 +15,43 @@ struct KeyName {
 constexpr std::array kKeys = {
     KeyName{"escape", SDLK_ESCAPE}, KeyName{"backspace", SDLK_BACKSPACE},
     KeyName{"return", SDLK_RETURN}, KeyName{"y", SDLK_y},
-    KeyName{"n", SDLK_n},
+    KeyName{"n", SDLK_n},           KeyName{"p", SDLK_p},
+    KeyName{"period", SDLK_PERIOD}, KeyName{"comma", SDLK_COMMA},
+    KeyName{"tab", SDLK_TAB},       KeyName{"m", SDLK_m},
+    KeyName{"f1", SDLK_F1},         KeyName{"f2", SDLK_F2},
+    KeyName{"f3", SDLK_F3},         KeyName{"f9", SDLK_F9},
+    KeyName{"f11", SDLK_F11},       KeyName{"f12", SDLK_F12},
 };
+
+std::string keyChoices() {
+    std::string out;
+    for (const KeyName& k : kKeys) {
+        out += out.empty() ? "" : ", ";
+        out += k.name;
+    }
+    return out;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The line as the simulator reads it: up to a '#' that begins a word, without spaces at its ends.
+std::string lineText(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || isSpace(line[i - 1]))) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    while (!line.empty() && isSpace(line.front())) {
+        line.remove_prefix(1);
+    }
+    while (!line.empty() && isSpace(line.back())) {
+        line.remove_suffix(1);
+    }
+    return std::string(line);
+}
 
 std::vector<std::string> words(std::string_view text) {
     const auto hash = text.find('#');
@@ -44,7 +79,7 @@ PlayerScript parsePlayerScript(std::string_view text) {
                 script.error = sim::ScriptError{number, "window wants close"};
                 return script;
             }
-            script.lines.push_back({PlayerLine::Kind::WindowClose, {}, SDLK_UNKNOWN, number});
+            script.lines.push_back({PlayerLine::Kind::WindowClose, {}, SDLK_UNKNOWN, number, lineText(line)});
         } else if (!w.empty() && w[0] == "key") {
             const KeyName* key = nullptr;
             for (const KeyName& k : kKeys) {
@@ -53,10 +88,10 @@ PlayerScript parsePlayerScript(std::string_view text) {
                 }
             }
             if (key == nullptr) {
-                script.error = sim::ScriptError{number, "key wants escape, backspace, return, y or n"};
+                script.error = sim::ScriptError{number, "key wants one of: " + keyChoices()};
                 return script;
             }
-            script.lines.push_back({PlayerLine::Kind::Key, {}, key->key, number});
+            script.lines.push_back({PlayerLine::Kind::Key, {}, key->key, number, lineText(line)});
         } else {
             sim::ParsedLine parsed = sim::parseLine(line, number);
             if (parsed.error) {
@@ -64,7 +99,8 @@ PlayerScript parsePlayerScript(std::string_view text) {
                 return script;
             }
             if (parsed.command) {
-                script.lines.push_back({PlayerLine::Kind::Simulator, *parsed.command, SDLK_UNKNOWN, number});
+                script.lines.push_back(
+                    {PlayerLine::Kind::Simulator, *parsed.command, SDLK_UNKNOWN, number, lineText(line)});
             }
         }
     }

@@ -116,8 +116,29 @@ void Canvas::fillShape(double x0, double y0, double x1, double y1, Rgba color,
     const int ix1 = std::min(width_, static_cast<int>(std::ceil(x1)));
     const int iy1 = std::min(height_, static_cast<int>(std::ceil(y1)));
     constexpr int kSamples = 3;
+    // Most pixels of a shape lie wholly inside or outside it: when the four corners and the centre
+    // agree, that answer stands, and only the pixels along the edge take the 3 x 3 samples. Corners
+    // are shared by neighbours, so a row of them is worked out once.
+    const auto span = static_cast<std::size_t>(std::max(0, ix1 - ix0) + 1);
+    std::vector<char> upper(span), lower(span);
+    for (int x = ix0; x <= ix1 && ix1 > ix0; ++x) {
+        upper[static_cast<std::size_t>(x - ix0)] = inside(x, iy0) ? 1 : 0;
+    }
     for (int y = iy0; y < iy1; ++y) {
+        for (int x = ix0; x <= ix1 && ix1 > ix0; ++x) {
+            lower[static_cast<std::size_t>(x - ix0)] = inside(x, y + 1) ? 1 : 0;
+        }
         for (int x = ix0; x < ix1; ++x) {
+            const auto i = static_cast<std::size_t>(x - ix0);
+            const int corners = upper[i] + upper[i + 1] + lower[i] + lower[i + 1];
+            const bool centre = inside(x + 0.5, y + 0.5);
+            if (corners == 4 && centre) {
+                blend(x, y, color, 1.0);
+                continue;
+            }
+            if (corners == 0 && !centre) {
+                continue;
+            }
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
@@ -126,6 +147,7 @@ void Canvas::fillShape(double x0, double y0, double x1, double y1, Rgba color,
             }
             blend(x, y, color, static_cast<double>(hits) / (kSamples * kSamples));
         }
+        std::swap(upper, lower);
     }
 }
 
@@ -304,6 +326,109 @@ void Canvas::copyFrom(const Canvas& other, int x, int y) {
             if (x + i >= 0 && x + i < width_) {
                 std::copy_n(src + i * 4, 4, dst + (x + i) * 4);
             }
+        }
+    }
+}
+
+void Canvas::drawOver(const Canvas& other, int x, int y) {
+    for (int j = 0; j < other.height_; ++j) {
+        const auto* src =
+            static_cast<const std::uint8_t*>(other.surface_->pixels) + j * other.surface_->pitch;
+        for (int i = 0; i < other.width_; ++i) {
+            const std::uint8_t* s = src + i * 4;
+            if (s[3] != 0) {
+                blend(x + i, y + j, Rgba{s[0], s[1], s[2], 255}, s[3] / 255.0);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The source pixels a destination pixel covers along one axis, with their weights: a box one
+// destination pixel wide (at least one source pixel wide) over the source cells. Shrinking, that
+// is the area average; growing, the weights are those of linear interpolation.
+struct Tap {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+std::vector<Tap> tapsFor(int source, int target) {
+    std::vector<Tap> taps(static_cast<std::size_t>(target));
+    const double scale = static_cast<double>(source) / target;
+    const double width = std::max(1.0, scale);
+    for (int d = 0; d < target; ++d) {
+        const double centre = (d + 0.5) * scale;
+        const double lo = std::clamp(centre - width / 2, 0.0, static_cast<double>(source) - width);
+        const double hi = lo + width;
+        Tap& t = taps[static_cast<std::size_t>(d)];
+        t.first = static_cast<int>(std::floor(lo));
+        double sum = 0;
+        for (int s = t.first; s < source && s < hi; ++s) {
+            const double w = std::min<double>(s + 1, hi) - std::max<double>(s, lo);
+            t.weights.push_back(std::max(0.0, w));
+            sum += std::max(0.0, w);
+        }
+        for (double& w : t.weights) {
+            w /= sum > 0 ? sum : 1;
+        }
+    }
+    return taps;
+}
+
+}  // namespace
+
+void Canvas::drawScaled(const SDL_Surface* rgba, bool flip) {
+    const std::vector<Tap> columns = tapsFor(rgba->w, width_);
+    const std::vector<Tap> rows = tapsFor(rgba->h, height_);
+    // Weights apply to premultiplied colour, so transparent pixels lend no colour to the edges.
+    std::vector<double> line(static_cast<std::size_t>(rgba->w) * 4);
+    for (int y = 0; y < height_; ++y) {
+        std::fill(line.begin(), line.end(), 0.0);
+        const Tap& row = rows[static_cast<std::size_t>(y)];
+        for (std::size_t k = 0; k < row.weights.size(); ++k) {
+            const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) +
+                              (row.first + static_cast<int>(k)) * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) {
+                const double a = src[x * 4 + 3] * row.weights[k];
+                double* l = &line[static_cast<std::size_t>(x) * 4];
+                l[0] += src[x * 4 + 0] * a;
+                l[1] += src[x * 4 + 1] * a;
+                l[2] += src[x * 4 + 2] * a;
+                l[3] += a;
+            }
+        }
+        auto* out = static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        for (int x = 0; x < width_; ++x) {
+            const Tap& col = columns[static_cast<std::size_t>(flip ? width_ - 1 - x : x)];
+            double c[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < col.weights.size(); ++k) {
+                const double* l = &line[static_cast<std::size_t>(col.first + static_cast<int>(k)) * 4];
+                for (int ch = 0; ch < 4; ++ch) {
+                    c[ch] += l[ch] * col.weights[k];
+                }
+            }
+            std::uint8_t* p = out + x * 4;
+            p[3] = static_cast<std::uint8_t>(std::lround(std::min(255.0, c[3])));
+            for (int ch = 0; ch < 3; ++ch) {
+                p[ch] = c[3] > 0 ? static_cast<std::uint8_t>(std::lround(std::min(255.0, c[ch] / c[3]))) : 0;
+            }
+        }
+    }
+}
+
+void Canvas::recolor(const std::function<Rgba(Rgba, int, int)>& f) {
+    for (int y = 0; y < height_; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        for (int x = 0; x < width_; ++x) {
+            std::uint8_t* p = row + x * 4;
+            if (p[3] == 0) {
+                continue;
+            }
+            const Rgba c = f(Rgba{p[0], p[1], p[2], p[3]}, x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
         }
     }
 }

@@ -64,6 +64,13 @@ public:
 
     // Copies `other` to (x, y), replacing the pixels (no blending): used to fill atlases.
     void copyFrom(const Canvas& other, int x, int y);
+    // Blends `other` over this picture at (x, y).
+    void drawOver(const Canvas& other, int x, int y);
+    // Replaces the whole picture with an RGBA32 surface scaled smoothly to this size (an area
+    // average when shrinking, linear when growing), mirrored left to right when `flip`.
+    void drawScaled(const SDL_Surface* rgba, bool flip);
+    // Every pixel through `f`, which may change its colour but not its alpha.
+    void recolor(const std::function<Rgba(Rgba, int x, int y)>& f);
 
     // Alpha exactly 255 wherever it is at least 250, so opaque areas stay opaque after blending.
     void settleAlpha();

@@ -57,10 +57,24 @@ private:
     void readSound(const Json& s);
     void readParticle(const Json& p);
     void readData(const Json& d);
+    void readSymbol(const Json& row);
+    bool readGlyph(const Entry& e, Glyph& g);
+    // Gives the pictures their rows of the symbol table, before copies take their drawing.
+    void applySymbols();
 
     std::string getString(const Entry& e, const char* key, const std::string& fallback);
     double getNumber(const Entry& e, const char* key, double fallback);
     bool getColor(const Entry& e, const char* key, Rgba& color);
+
+    // A row of the symbol table: what to draw for the picture of this name, or for every frame of
+    // this sequence.
+    struct SymbolRow {
+        std::string name, sequence, where;
+        std::vector<Glyph> glyphs;
+        bool onShape = false;
+        std::string label;
+        bool used = false;
+    };
 
     struct PendingCopy {
         std::string source;  // name of the definition to copy
@@ -72,6 +86,7 @@ private:
     std::string where_;
     std::string scene_;
     std::vector<PendingCopy> copies_;
+    std::vector<SymbolRow> symbols_;
     // Pending copies point into these; they are moved into the manifest at the end.
     std::vector<std::unique_ptr<std::vector<PictureEntry>>> frameLists_;
     std::vector<std::pair<AtlasEntry, std::vector<PictureEntry>*>> atlases_;
@@ -84,6 +99,10 @@ const std::set<std::string> kPictureKeys = {
     "guide_stretch", "hoop",     "badge", "label_size", "labels", "colors",      "comment"};
 const std::set<std::string> kKinds = {"shape", "background", "overlay", "digits"};
 const std::set<std::string> kShapes = {"box", "round", "star", "burst", "ring", "cross", "net"};
+const std::set<std::string> kSymbolKeys = {"name", "sequence", "comment", "symbol", "flip",   "tint",
+                                           "at",   "size",     "on",      "label",  "glyphs", "turn"};
+const std::set<std::string> kGlyphKeys = {"symbol", "flip", "turn", "tint", "at", "size", "comment"};
+const std::set<std::string> kGlyphLabels = {"none", "small", "keep"};
 const std::set<std::string> kWaves = {"sine", "square", "triangle", "sawtooth", "pluck"};
 
 bool endsWith(const std::string& s, const std::string& tail) {
@@ -196,6 +215,39 @@ std::string formatNumbered(const std::string& format, int number) {
         i = j;
     }
     return conversions == 1 ? out : "";
+}
+
+std::optional<std::string> utf8FromCodePoints(const std::string& hex) {
+    std::stringstream words(hex);
+    std::string word, out;
+    while (words >> word) {
+        if (word.size() > 6 || word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            return std::nullopt;
+        }
+        const unsigned long cp = std::stoul(word, nullptr, 16);
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return std::nullopt;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | cp >> 6);
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | cp >> 12);
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | cp >> 18);
+            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    if (out.empty()) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 std::optional<double> noteFrequency(const std::string& note) {
@@ -443,6 +495,7 @@ bool Loader::readPictures(const Json& list, const Json* defaults, const std::str
             }
             if (readPicture(e, name, p)) {
                 if (item.HasMember("sequence")) {
+                    p.sequence = getString(e, "sequence", "");
                     p.frameNumber = badge ? number : 0;
                     p.frameIndex = badge ? number - from : 0;
                 }
@@ -614,6 +667,169 @@ void Loader::readData(const Json& d) {
     out_.data.push_back(std::move(data));
 }
 
+bool Loader::readGlyph(const Entry& e, Glyph& g) {
+    const std::size_t errorsBefore = out_.errors.size();
+    g.codePoints = getString(e, "symbol", "");
+    const std::optional<std::string> text = utf8FromCodePoints(g.codePoints);
+    if (!text) {
+        error("\"symbol\" must be code points in hex, separated by blanks (\"1F955\"), not \"" +
+              g.codePoints + "\"");
+    } else {
+        g.text = *text;
+    }
+    if (const Json* flip = e.get("flip"); flip != nullptr) {
+        if (!flip->IsBool()) {
+            error("\"flip\" must be true or false");
+        } else {
+            g.flip = flip->GetBool();
+        }
+    }
+    g.turn = static_cast<int>(getNumber(e, "turn", 0));
+    if (g.turn != 0 && g.turn != 90 && g.turn != 180 && g.turn != 270) {
+        error("\"turn\" must be 0, 90, 180 or 270");
+    }
+    g.tint = getString(e, "tint", "");
+    Rgba unused;
+    if (!g.tint.empty() && g.tint != "bad" && g.tint != "color" && !parseHexColor(g.tint, unused)) {
+        error("\"tint\" must be \"bad\", \"color\" (the picture's own) or \"#rrggbb\"");
+    }
+    if (const Json* at = e.get("at"); at != nullptr) {
+        if (!at->IsArray() || at->Size() != 2 || !(*at)[0].IsNumber() || !(*at)[1].IsNumber()) {
+            error("\"at\" must be [x, y] in fractions of the picture");
+        } else {
+            g.x = (*at)[0].GetDouble();
+            g.y = (*at)[1].GetDouble();
+        }
+    }
+    g.size = getNumber(e, "size", g.size);
+    if (!(g.size > 0 && g.size <= 1) || g.x < 0 || g.x > 1 || g.y < 0 || g.y > 1) {
+        error("a glyph lies inside its picture: \"at\" 0..1 and \"size\" above 0 up to 1");
+    }
+    return out_.errors.size() == errorsBefore;
+}
+
+void Loader::readSymbol(const Json& row) {
+    if (!row.IsObject() || !checkKeys(row, kSymbolKeys, "symbol")) {
+        return;
+    }
+    Entry e(row, nullptr);
+    SymbolRow r;
+    r.name = getString(e, "name", "");
+    r.sequence = getString(e, "sequence", "");
+    const std::string saved = where_;
+    where_ += " / symbol " + (r.name.empty() ? r.sequence : r.name);
+    r.where = where_;
+    if (r.name.empty() == r.sequence.empty()) {
+        error("a symbol row names one picture (\"name\") or one sequence (\"sequence\")");
+        where_ = saved;
+        return;
+    }
+    r.onShape = getString(e, "on", "") == "shape";
+    if (row.HasMember("on") && !r.onShape) {
+        error("\"on\" can only be \"shape\"");
+    }
+    r.label = getString(e, "label", r.onShape ? "keep" : "none");
+    if (!kGlyphLabels.contains(r.label)) {
+        error("\"label\" must be \"none\", \"small\" or \"keep\"");
+    }
+    bool ok = true;
+    if (row.HasMember("symbol")) {
+        Glyph main;
+        main.size = r.onShape ? 0.7 : 1.0;
+        ok = readGlyph(e, main) && ok;
+        r.glyphs.push_back(main);
+    } else {
+        for (const char* key : {"flip", "turn", "tint", "at", "size"}) {
+            if (row.HasMember(key)) {
+                error(std::string("\"") + key + "\" belongs to a \"symbol\"");
+                ok = false;
+            }
+        }
+    }
+    if (const Json* more = e.get("glyphs"); more != nullptr) {
+        if (!more->IsArray()) {
+            error("\"glyphs\" must be a list");
+            ok = false;
+        } else {
+            for (const auto& item : more->GetArray()) {
+                if (!item.IsObject() || !checkKeys(item, kGlyphKeys, "glyph") || !item.HasMember("symbol")) {
+                    error("a glyph is { \"symbol\", \"at\", \"size\", \"flip\", \"tint\" }");
+                    ok = false;
+                    continue;
+                }
+                Glyph g;
+                g.size = 0.3;
+                ok = readGlyph(Entry(item, nullptr), g) && ok;
+                r.glyphs.push_back(g);
+            }
+        }
+    }
+    if (r.glyphs.empty()) {
+        error("a symbol row draws at least one glyph (\"symbol\" or \"glyphs\")");
+        ok = false;
+    }
+    for (const auto& other : symbols_) {
+        if (other.name == r.name && other.sequence == r.sequence) {
+            error("named twice in the symbol table");
+            ok = false;
+        }
+    }
+    if (ok) {
+        symbols_.push_back(std::move(r));
+    }
+    where_ = saved;
+}
+
+void Loader::applySymbols() {
+    for (const auto& list : frameLists_) {
+        for (PictureEntry& p : *list) {
+            if (p.width == 0) {
+                continue;  // a copy: it takes its source's drawing, symbols included
+            }
+            SymbolRow* row = nullptr;
+            for (SymbolRow& r : symbols_) {
+                if (!r.name.empty() ? r.name == p.name : (!p.sequence.empty() && r.sequence == p.sequence)) {
+                    // A row for the one picture wins over the row of its sequence.
+                    if (row == nullptr || !r.name.empty()) {
+                        row = &r;
+                    }
+                }
+            }
+            if (row == nullptr) {
+                continue;
+            }
+            row->used = true;
+            if (p.kind == "digits") {
+                out_.errors.push_back(row->where + ": the digit strip takes no symbol");
+                continue;
+            }
+            if (p.kind == "shape") {
+                p.kind = "symbol";
+            } else if (row->onShape || row->label != "none") {
+                out_.errors.push_back(row->where + ": a " + p.kind +
+                                      " keeps its own look; only \"glyphs\" decorate it");
+                continue;
+            }
+            p.glyphs = row->glyphs;
+            for (Glyph& g : p.glyphs) {
+                if (g.tint == "color") {
+                    // Frames of one sequence differ by colour (the three ribbons): so do their glyphs.
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", p.color.r, p.color.g, p.color.b);
+                    g.tint = hex;
+                }
+            }
+            p.onShape = row->onShape;
+            p.glyphLabel = row->label;
+        }
+    }
+    for (const SymbolRow& r : symbols_) {
+        if (!r.used) {
+            out_.errors.push_back(r.where + ": no picture of this name in the manifest");
+        }
+    }
+}
+
 void Loader::loadScene(const std::string& file, const std::string& text) {
     where_ = file;
     rapidjson::Document doc;
@@ -624,7 +840,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
         return;
     }
     if (!doc.IsObject() ||
-        !checkKeys(doc, {"scene", "comment", "atlases", "pictures", "sounds", "particles", "data"},
+        !checkKeys(doc, {"scene", "comment", "atlases", "pictures", "sounds", "particles", "data", "symbols"},
                    "scene file")) {
         return;
     }
@@ -662,7 +878,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
         readPictures(doc["pictures"], nullptr, "", *frameLists_.back());
         fileLists_.emplace_back(scene_, frameLists_.back().get());
     }
-    for (const char* key : {"sounds", "particles", "data"}) {
+    for (const char* key : {"sounds", "particles", "data", "symbols"}) {
         if (!doc.HasMember(key)) {
             continue;
         }
@@ -675,6 +891,8 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
                 readSound(item);
             } else if (key == std::string("particles")) {
                 readParticle(item);
+            } else if (key == std::string("symbols")) {
+                readSymbol(item);
             } else {
                 readData(item);
             }
@@ -683,6 +901,7 @@ void Loader::loadScene(const std::string& file, const std::string& text) {
 }
 
 void Loader::finish() {
+    applySymbols();
     // Definitions by name: the first picture of that name that is not itself a copy (copies are
     // pushed with no size).
     std::map<std::string, PictureEntry> definitions;

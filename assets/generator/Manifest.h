@@ -30,9 +30,22 @@ struct Guide {
     bool hasColor = false;
 };
 
+// A picture from the colour font: its code points drawn as one run (so that joined sequences come
+// out as one picture), fitted into a share of the picture around a centre point.
+struct Glyph {
+    std::string codePoints;   // as the table writes them: "1F955", "1F469 200D 1F373"
+    std::string text;         // the same as UTF-8
+    double x = 0.5, y = 0.5;  // centre, in fractions of the picture, origin at the bottom left
+    double size = 1.0;        // share of the picture's width and height it may fill
+    bool flip = false;        // mirrored left to right
+    int turn = 0;             // degrees counter-clockwise, in quarter turns (a lobster facing left)
+    std::string tint;         // "" (as drawn), "bad" (darker, brownish, with a mark) or "#rrggbb"
+                              // (the table may say "color": the picture's own colour)
+};
+
 struct PictureEntry {
     std::string name;   // frame name, or file path inside the pack
-    std::string kind;   // "shape", "background", "overlay", "digits"
+    std::string kind;   // "shape", "symbol", "background", "overlay", "digits"
     std::string shape;  // box, round, star, burst, ring, cross, net
     int width = 0, height = 0;
     Rgba color;
@@ -46,6 +59,12 @@ struct PictureEntry {
     double labelAt[2] = {-1, -1};  // backgrounds: centre of the label, bottom-left origin
     std::vector<Guide> guides;
     double hoop[4] = {0, 0, 0, 0};  // net: hoop centre and radii
+    std::string sequence;           // the format this frame was expanded from, if any
+    // From the symbol table: the pictures drawn from the colour font (symbols), or over a
+    // background or overlay (decoration).
+    std::vector<Glyph> glyphs;
+    bool onShape = false;    // symbol: the entry's own shape is drawn under the glyphs
+    std::string glyphLabel;  // symbol: "none", "small" (a caption at the foot) or "keep"
 };
 
 // One expanded frame of an atlas.
@@ -154,6 +173,10 @@ Manifest parseManifest(const std::vector<std::pair<std::string, std::string>>& s
 std::optional<double> noteFrequency(const std::string& note);
 // True for a frequency text that sox reads as a tone or a sweep: "880", "440.5", "300-900".
 bool isFrequencyText(const std::string& text);
+
+// The UTF-8 text of code points written in hex and separated by blanks ("1F981", "1F469 200D 1F373");
+// nothing for an empty list, a non-hex word or a value that is not a character.
+std::optional<std::string> utf8FromCodePoints(const std::string& hex);
 
 // Formats a name with one integer conversion (%d, %0Nd); "" when the format has none or several.
 std::string formatNumbered(const std::string& format, int number);

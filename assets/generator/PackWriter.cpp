@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +48,11 @@ void addPicture(Hasher& h, const PictureEntry& p) {
         h.add(static_cast<long long>(
             g.hasColor ? (g.color.r << 24 | g.color.g << 16 | g.color.b << 8 | g.color.a) : -1));
     }
+    for (const auto& g : p.glyphs) {
+        h.add(g.codePoints).add(g.x).add(g.y).add(g.size).add(static_cast<long long>(g.flip));
+        h.add(static_cast<long long>(g.turn)).add(g.tint);
+    }
+    h.add(static_cast<long long>(p.onShape)).add(p.glyphLabel);
 }
 
 bool writeText(const fs::path& path, const std::string& text) {
@@ -84,17 +90,30 @@ std::string rgbaComponent(std::uint8_t v) {
     return buf;
 }
 
+bool usesSymbols(const Manifest& m) {
+    auto any = [](const PictureEntry& p) { return !p.glyphs.empty(); };
+    for (const auto& a : m.atlases) {
+        if (std::any_of(a.frames.begin(), a.frames.end(), any)) {
+            return true;
+        }
+    }
+    return std::any_of(m.pictures.begin(), m.pictures.end(),
+                       [&](const FilePicture& f) { return any(f.picture); });
+}
+
 class Writer {
 public:
     Writer(const Manifest& m, const PackOptions& o)
         : manifest_(m),
           options_(o),
           cache_((fs::path(o.cacheDir) / "state.tsv").string()),
-          fonts_(o.fontPath) {}
+          fonts_(o.fontPath),
+          symbols_(o.symbolFontPath) {}
 
     PackReport run();
 
 private:
+    void checkGlyphs();
     void planSounds(std::vector<Job>& jobs);
     void writePictures();
     void writeAtlases();
@@ -109,6 +128,7 @@ private:
     const PackOptions& options_;
     BuildCache cache_;
     Fonts fonts_;
+    SymbolFont symbols_;
     std::string fingerprint_;
     std::mutex mutex_;  // the sound thread records into the cache and the report too
     PackReport report_;
@@ -134,6 +154,24 @@ void Writer::made(const std::string& path, const std::string& key) {
 void Writer::fail(const std::string& what) {
     std::lock_guard lock(mutex_);
     report_.errors.push_back(what);
+}
+
+// A code point the font has no picture for would come out as an empty box: refuse it by name.
+void Writer::checkGlyphs() {
+    auto check = [&](const PictureEntry& p) {
+        for (const Glyph& g : p.glyphs) {
+            if (const std::optional<std::string> missing = symbols_.lacks(g)) {
+                report_.errors.push_back(p.name + ": the colour font has no glyph for " + *missing);
+                return;
+            }
+        }
+    };
+    for (const auto& atlas : manifest_.atlases) {
+        std::for_each(atlas.frames.begin(), atlas.frames.end(), check);
+    }
+    for (const auto& file : manifest_.pictures) {
+        check(file.picture);
+    }
 }
 
 void Writer::planSounds(std::vector<Job>& jobs) {
@@ -184,7 +222,7 @@ void Writer::writePictures() {
         if (fresh(file.picture.name, key.hex())) {
             continue;
         }
-        const auto canvas = renderPicture(file.picture, fonts_);
+        const auto canvas = renderPicture(file.picture, fonts_, symbols_);
         if (!canvas || !savePicture(*canvas, fs::path(options_.packDir) / file.picture.name)) {
             fail(file.picture.name + ": cannot draw or save (" + IMG_GetError() + ")");
             continue;
@@ -218,7 +256,7 @@ void Writer::writeAtlases() {
         std::vector<PlacedFrame> placed;
         bool ok = sheet.surface() != nullptr;
         for (std::size_t i = 0; ok && i < atlas.frames.size(); ++i) {
-            const auto frame = renderPicture(atlas.frames[i], fonts_);
+            const auto frame = renderPicture(atlas.frames[i], fonts_, symbols_);
             if (!frame) {
                 ok = false;
                 break;
@@ -314,13 +352,29 @@ PackReport Writer::run() {
         report_.errors.push_back("font " + options_.fontPath + " cannot be opened: " + TTF_GetError());
         return report_;
     }
+    if (usesSymbols(manifest_) && !symbols_.open()) {
+        report_.errors.push_back("colour font " + options_.symbolFontPath + " cannot be opened: " +
+                                 TTF_GetError() + " (Debian package fonts-noto-color-emoji)");
+        return report_;
+    }
+    checkGlyphs();
+    if (!report_.errors.empty()) {
+        return report_;
+    }
     std::error_code ec;
     fs::create_directories(options_.packDir, ec);
     fs::create_directories(options_.cacheDir, ec);
+    // A font update redraws the pictures; its size and time stand in for its 10 MB of content.
+    auto stamp = [&ec](const std::string& path) {
+        const auto size = fs::file_size(path, ec);
+        const auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+        return path + ":" + std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : time);
+    };
     fingerprint_ = Hasher()
                        .add(std::string(kPictureVersion))
                        .add(hashFile("/proc/self/exe"))
-                       .add(options_.fontPath)
+                       .add(stamp(options_.fontPath))
+                       .add(options_.symbolFontPath.empty() ? std::string() : stamp(options_.symbolFontPath))
                        .hex();
 
     std::vector<Job> jobs;

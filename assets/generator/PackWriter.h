@@ -8,10 +8,11 @@
 namespace assetgen {
 
 struct PackOptions {
-    std::string packDir;   // where the pack goes
-    std::string cacheDir;  // content keys and scratch files, outside the pack
-    std::string fontPath;  // a TrueType font for every label
-    int jobs = 8;          // external tools run at once
+    std::string packDir;         // where the pack goes
+    std::string cacheDir;        // content keys and scratch files, outside the pack
+    std::string fontPath;        // a TrueType font for every label
+    std::string symbolFontPath;  // the colour picture font for the symbols
+    int jobs = 8;                // external tools run at once
     bool quiet = false;
 };
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
+
+#include "Symbols.h"
 
 namespace assetgen {
 
@@ -170,11 +173,79 @@ void drawShape(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     }
 }
 
+// The box of a glyph inside an area: as large as its proportions allow within a share of the
+// area's sides, centred at a fraction of the area (origin bottom left), kept inside the area.
+Box glyphBox(const Box& area, const Glyph& g, const SDL_Surface* picture) {
+    const double fit = std::min(area.w * g.size / picture->w, area.h * g.size / picture->h);
+    const double w = picture->w * fit, h = picture->h * fit;
+    const double cx = std::clamp(area.x + g.x * area.w, area.x + w / 2, area.x + area.w - w / 2);
+    const double cy = std::clamp(area.y + (1 - g.y) * area.h, area.y + h / 2, area.y + area.h - h / 2);
+    return Box{cx - w / 2, cy - h / 2, w, h};
+}
+
+// Draws the glyphs in their order; gives where the first one landed (the label keeps clear of it).
+std::optional<Box> drawGlyphs(Canvas& c, SymbolFont& symbols, const PictureEntry& p, const Box& area) {
+    std::optional<Box> first;
+    for (std::size_t i = 0; i < p.glyphs.size(); ++i) {
+        const Glyph& g = p.glyphs[i];
+        const SDL_Surface* picture = symbols.glyph(g);
+        if (picture == nullptr) {
+            continue;
+        }
+        Box b = glyphBox(area, g, picture);
+        if (p.frameNumber > 0 && i > 0) {
+            // The lion's hand, cart or bubble sways from frame to frame, more than the bob.
+            const int phase = p.frameIndex % 4;
+            b.x = std::clamp(b.x + ((phase == 3 ? 1 : phase) - 1) * 0.03 * area.w, area.x,
+                             area.x + area.w - b.w);
+        }
+        const std::optional<PixelBox> drawn = drawGlyph(c, symbols, g, b.x, b.y, b.w, b.h);
+        if (!first && drawn) {
+            first = Box{static_cast<double>(drawn->x), static_cast<double>(drawn->y),
+                        static_cast<double>(drawn->w), static_cast<double>(drawn->h)};
+        }
+    }
+    return first;
+}
+
+// A picture from the colour font, alone or on the entry's own shape. The word stays where the
+// picture is a card (on a shape, beside the glyph), shrinks to a caption, or goes.
+void drawSymbol(Canvas& c, Fonts& fonts, SymbolFont& symbols, const PictureEntry& p) {
+    const Box body = bodyOf(p);
+    Box area = body;
+    if (p.onShape) {
+        PictureEntry under = p;
+        under.label.clear();
+        under.sublabel.clear();
+        under.frameNumber = 0;
+        under.facing.clear();
+        drawShape(c, fonts, under);
+        area = inset(body, body.small() * 0.08);
+    }
+    const std::optional<Box> main = drawGlyphs(c, symbols, p, area);
+    if (p.glyphLabel == "keep") {
+        Box room = area;
+        if (main && main->cx() < area.x + area.w * 0.4) {
+            room = Box{main->x + main->w, area.y, area.x + area.w - (main->x + main->w), area.h};
+        } else if (main && main->cx() > area.x + area.w * 0.6) {
+            room = Box{area.x, area.y, main->x - area.x, area.h};
+        }
+        drawLabels(c, fonts, p, room, 0.92, 0.6);
+    } else if (p.glyphLabel == "small") {
+        const double h = std::clamp(p.height * 0.12, 11.0, 64.0);
+        const Rgba ink = kWhite;
+        c.text(fonts, p.label, body.cx(), body.y + body.h - h * 0.8, body.w * 0.9, h, ink, outlineFor(ink));
+    }
+    if (p.frameNumber > 0) {
+        drawBadge(c, fonts, p);
+    }
+}
+
 Box guideBox(const PictureEntry& p, const Guide& g) {
     return Box{g.x, p.height - g.y - g.h, g.w, g.h};
 }
 
-void drawBackground(Canvas& c, Fonts& fonts, const PictureEntry& p) {
+void drawBackground(Canvas& c, Fonts& fonts, SymbolFont& symbols, const PictureEntry& p) {
     c.verticalGradient(shade(p.color, 0.3), shade(p.color, -0.1));
     // A floor band along the bottom fifth.
     const int floor = p.height / 5;
@@ -197,13 +268,14 @@ void drawBackground(Canvas& c, Fonts& fonts, const PictureEntry& p) {
                    std::min(30.0, b.h * 0.3), ink, outlineFor(ink));
         }
     }
+    drawGlyphs(c, symbols, p, Box{0, 0, static_cast<double>(p.width), static_cast<double>(p.height)});
     const double lx = p.labelAt[0] >= 0 ? p.labelAt[0] : p.width / 2.0;
     const double ly = p.labelAt[1] >= 0 ? p.height - p.labelAt[1] : 46.0;
     c.text(fonts, p.label, lx, ly, p.width * 0.8, p.labelSize > 0 ? p.labelSize : 64, kWhite,
            Rgba{20, 20, 20, 255});
 }
 
-void drawOverlay(Canvas& c, Fonts& fonts, const PictureEntry& p) {
+void drawOverlay(Canvas& c, Fonts& fonts, SymbolFont& symbols, const PictureEntry& p) {
     for (const auto& g : p.guides) {
         const Box b = guideBox(p, g);
         const Rgba fill = g.hasColor ? g.color : p.color;
@@ -215,6 +287,7 @@ void drawOverlay(Canvas& c, Fonts& fonts, const PictureEntry& p) {
                    outlineFor(ink));
         }
     }
+    drawGlyphs(c, symbols, p, Box{0, 0, static_cast<double>(p.width), static_cast<double>(p.height)});
     if (!p.label.empty() && p.labelAt[0] >= 0) {
         c.text(fonts, p.label, p.labelAt[0], p.height - p.labelAt[1], p.width * 0.6, 40, kWhite, kInk);
     }
@@ -234,15 +307,17 @@ void drawDigits(Canvas& c, Fonts& fonts, const PictureEntry& p) {
 
 }  // namespace
 
-std::unique_ptr<Canvas> renderPicture(const PictureEntry& entry, Fonts& fonts) {
+std::unique_ptr<Canvas> renderPicture(const PictureEntry& entry, Fonts& fonts, SymbolFont& symbols) {
     auto canvas = std::make_unique<Canvas>(entry.width, entry.height);
     if (canvas->surface() == nullptr) {
         return nullptr;
     }
     if (entry.kind == "background") {
-        drawBackground(*canvas, fonts, entry);
+        drawBackground(*canvas, fonts, symbols, entry);
     } else if (entry.kind == "overlay") {
-        drawOverlay(*canvas, fonts, entry);
+        drawOverlay(*canvas, fonts, symbols, entry);
+    } else if (entry.kind == "symbol") {
+        drawSymbol(*canvas, fonts, symbols, entry);
     } else if (entry.kind == "digits") {
         drawDigits(*canvas, fonts, entry);
     } else {

@@ -1,6 +1,7 @@
 // pantrio-assetgen: writes the placeholder asset pack from the manifest.
 //
-//   pantrio-assetgen --out PACK --cache DIR [--font TTF] [--jobs N] [--stamp FILE] scene.json...
+//   pantrio-assetgen --out PACK --cache DIR [--font TTF] [--symbol-font TTF] [--jobs N] [--stamp FILE]
+//                    scene.json...
 //
 // Exit code 0 when every file of the pack is in place, 1 when the manifest has errors or a file
 // could not be made (each problem is printed on its own line), 2 for a bad command line.
@@ -24,8 +25,8 @@ namespace {
 int usage(const char* why) {
     std::fprintf(stderr, "pantrio-assetgen: %s\n", why);
     std::fprintf(stderr,
-                 "usage: pantrio-assetgen --out PACK --cache DIR [--font TTF] [--jobs N] [--stamp FILE] "
-                 "scene.json...\n");
+                 "usage: pantrio-assetgen --out PACK --cache DIR [--font TTF] [--symbol-font TTF] [--jobs N] "
+                 "[--stamp FILE] scene.json...\n");
     return 2;
 }
 
@@ -34,6 +35,7 @@ int usage(const char* why) {
 int main(int argc, char** argv) {
     assetgen::PackOptions options;
     options.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    options.symbolFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string stamp;
     std::vector<std::string> manifests;
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--font") {
             if (!value(options.fontPath))
                 return usage("--font needs a file");
+        } else if (arg == "--symbol-font") {
+            if (!value(options.symbolFontPath))
+                return usage("--symbol-font needs a file");
         } else if (arg == "--stamp") {
             if (!value(stamp))
                 return usage("--stamp needs a file");

@@ -21,9 +21,14 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 void ActionManager::drop(Slot& slot) {
     // Out of the slot before anything runs: stopping or destroying the action may call back here.
     Ptr<Action> action = std::move(slot.action);
+    dropped_ = true;
     action->managed_ = false;
     if (action->target() != nullptr) {
         action->stop();
+    }
+    if (updating_) {
+        // It may be the very action whose step is running: it lives until the walk is over.
+        finished_.push_back(std::move(action));
     }
 }
 
@@ -31,8 +36,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (action == nullptr || target == nullptr || action->managed_) {
         return;
     }
-    if (paused) {
-        paused_.insert(target);
+    if (paused && paused_.insert(target).second) {
+        ++pauseChanges_;
     }
     Entry* entry = find(target);
     if (entry == nullptr) {
@@ -49,8 +54,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    paused_.erase(target);
-    resumedThisFrame_.erase(target);
+    if (paused_.erase(target) + resumedThisFrame_.erase(target) != 0) {
+        ++pauseChanges_;
+    }
     Entry* entry = find(target);
     if (entry == nullptr) {
         return;
@@ -99,6 +105,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActions() {
     paused_.clear();
+    ++pauseChanges_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const std::size_t count = entries_[i]->slots.size();
         for (std::size_t j = 0; j < count; ++j) {
@@ -145,13 +152,17 @@ std::vector<const Node*> ActionManager::targets() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (target != nullptr) {
-        paused_.insert(target);
+    if (target != nullptr && paused_.insert(target).second) {
+        ++pauseChanges_;
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (paused_.erase(target) != 0 && (frameOpen_ || updating_)) {
+    if (paused_.erase(target) == 0) {
+        return;
+    }
+    ++pauseChanges_;
+    if (frameOpen_ || updating_) {
         resumedThisFrame_.insert(target);
     }
 }
@@ -159,11 +170,20 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::beginFrame() {
     ++updates_;
     frameOpen_ = true;
-    resumedThisFrame_.clear();
+    if (!resumedThisFrame_.empty()) {
+        resumedThisFrame_.clear();
+        ++pauseChanges_;
+    }
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
     return paused_.contains(target);
+}
+
+bool ActionManager::steps(const Node* target) const {
+    // Empty sets first: most frames pause nothing, and a lookup costs a hash and a division.
+    return (paused_.empty() || !paused_.contains(target)) &&
+           (resumedThisFrame_.empty() || !resumedThisFrame_.contains(target));
 }
 
 void ActionManager::update(float dt) {
@@ -181,29 +201,38 @@ void ActionManager::update(float dt) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i].get();
+        if (!steps(entry->target)) {
+            continue;
+        }
         // Indexes, not references: a callback may add slots and reallocate the vector.
         for (std::size_t j = 0; j < entry->slots.size(); ++j) {
-            if (paused_.contains(entry->target) || resumedThisFrame_.contains(entry->target)) {
-                break;
-            }
             if (!entry->slots[j].action || entry->slots[j].addedIn == updates_) {
                 continue;
             }
-            const Ptr<Action> action = entry->slots[j].action;  // alive through its own stop
+            const std::uint64_t pauseChangesBefore = pauseChanges_;
+            // Alive through its own stop: an action dropped during the walk is kept until its end.
+            Action* action = entry->slots[j].action.get();
             action->step(dt);
-            if (entry->slots[j].action == action && action->isDone()) {
+            // Slots are only ever added during the walk, so the same pointer here is the same action.
+            if (entry->slots[j].action.get() == action && action->isDone()) {
                 drop(entry->slots[j]);
+            }
+            // The step paused or resumed a target, maybe this one: its other actions wait then.
+            if (pauseChanges_ != pauseChangesBefore && !steps(entry->target)) {
+                break;
             }
         }
     }
     updating_ = false;
+    finished_.clear();  // drops made from here on release at once
     compact();
 }
 
 void ActionManager::compact() {
-    if (updating_) {
+    if (updating_ || !dropped_) {
         return;
     }
+    dropped_ = false;
     std::vector<Node*> released;
     for (auto& entry : entries_) {
         std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ptr.h"
+#include "engine/scene/NodeActions.h"
 
 namespace engine {
 
@@ -34,33 +35,33 @@ class Node;
 // Pausing belongs to the target, not to one action (as with the Scheduler): `addAction` with
 // `paused` true pauses the target, `paused` false leaves a paused target paused.
 // `removeAllActionsFromTarget` also forgets the target's paused state (a node's destructor calls it).
-class ActionManager {
+class ActionManager final : public NodeActions {
 public:
     ActionManager();
-    ~ActionManager();
+    ~ActionManager() override;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
     // Starts the action on the target. An action that is already running (here or on another
     // target) is left alone: one action object runs on one node at a time.
-    void addAction(Action* action, Node* target, bool paused);
+    void addAction(Action* action, Node* target, bool paused) override;
 
-    void removeAllActionsFromTarget(Node* target);
-    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target) override;
+    void removeAction(Action* action) override;
     // Stops the first running action of the target with the tag. Untagged actions (kNoTag) are not
     // reachable by tag.
-    void removeActionByTag(int tag, Node* target);
+    void removeActionByTag(int tag, Node* target) override;
     // Stops everything and releases every target (the engine's shutdown).
     void removeAllActions();
 
-    [[nodiscard]] Action* actionByTag(int tag, const Node* target) const;
-    [[nodiscard]] std::size_t runningActionCount(const Node* target) const;
+    [[nodiscard]] Action* actionByTag(int tag, const Node* target) const override;
+    [[nodiscard]] std::size_t runningActionCount(const Node* target) const override;
     // The targets that have at least one action, in stepping order, for the scene checks.
     [[nodiscard]] std::vector<const Node*> targets() const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    [[nodiscard]] bool isTargetPaused(const Node* target) const;
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
+    [[nodiscard]] bool isTargetPaused(const Node* target) const override;
 
     // Opens a frame: what starts or resumes from now until `update` counts from the next frame.
     void beginFrame();
@@ -78,7 +79,10 @@ private:
 
     [[nodiscard]] Entry* find(const Node* target) const;
     // Stops the action of a slot and empties the slot; the slot itself goes at compaction.
-    static void drop(Slot& slot);
+    void drop(Slot& slot);
+    // Whether the target's actions step in this update (checked once an entry, and again only
+    // after a step that changed some target's paused state).
+    [[nodiscard]] bool steps(const Node* target) const;
     // Forgets entries with no actions left and releases their targets. Called whenever no update
     // is under way, so slots and entries never vanish under a running loop.
     void compact();
@@ -87,7 +91,10 @@ private:
     std::unordered_map<const Node*, Entry*> byTarget_;
     std::unordered_set<const Node*> paused_;
     std::unordered_set<const Node*> resumedThisFrame_;
+    std::vector<Ptr<Action>> finished_;  // dropped during the walk of `update`, released after it
     std::uint64_t updates_ = 0;
+    std::uint64_t pauseChanges_ = 0;  // counts changes of any target's paused state
+    bool dropped_ = false;            // a slot was emptied since the last compaction
     bool updating_ = false;
     bool frameOpen_ = false;
 };

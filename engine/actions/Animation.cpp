@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/resources/SpriteFrame.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

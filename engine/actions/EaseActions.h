@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
 #include "engine/core/Ptr.h"
 
 namespace engine {
@@ -23,59 +24,28 @@ protected:
     EaseAction(IntervalAction* inner, Curve curve)
         : IntervalAction(inner->duration()), inner_(inner), curve_(curve) {}
 
-    template <class Ease>
-    static Ease* wrap(IntervalAction* inner) {
-        return inner == nullptr ? nullptr : autoreleased(new Ease(inner));
-    }
-
 private:
     Ptr<IntervalAction> inner_;
     Curve curve_;
 };
 
-class EaseBounceOut : public EaseAction {
+// An ease action with its curve fixed: the named easings below are all this one class.
+template <EaseAction::Curve kCurve>
+class Ease final : public EaseAction {
 public:
-    static EaseBounceOut* create(IntervalAction* inner) { return wrap<EaseBounceOut>(inner); }
+    // Null when there is nothing to wrap.
+    static Ease* create(IntervalAction* inner) {
+        return inner == nullptr ? nullptr : autoreleased(new Ease(inner));
+    }
 
 private:
-    friend class EaseAction;
-    explicit EaseBounceOut(IntervalAction* inner);
+    explicit Ease(IntervalAction* inner) : EaseAction(inner, kCurve) {}
 };
 
-class EaseBackIn : public EaseAction {
-public:
-    static EaseBackIn* create(IntervalAction* inner) { return wrap<EaseBackIn>(inner); }
-
-private:
-    friend class EaseAction;
-    explicit EaseBackIn(IntervalAction* inner);
-};
-
-class EaseBackOut : public EaseAction {
-public:
-    static EaseBackOut* create(IntervalAction* inner) { return wrap<EaseBackOut>(inner); }
-
-private:
-    friend class EaseAction;
-    explicit EaseBackOut(IntervalAction* inner);
-};
-
-class EaseSineIn : public EaseAction {
-public:
-    static EaseSineIn* create(IntervalAction* inner) { return wrap<EaseSineIn>(inner); }
-
-private:
-    friend class EaseAction;
-    explicit EaseSineIn(IntervalAction* inner);
-};
-
-class EaseSineInOut : public EaseAction {
-public:
-    static EaseSineInOut* create(IntervalAction* inner) { return wrap<EaseSineInOut>(inner); }
-
-private:
-    friend class EaseAction;
-    explicit EaseSineInOut(IntervalAction* inner);
-};
+using EaseBounceOut = Ease<easing::bounceOut>;
+using EaseBackIn = Ease<easing::backIn>;
+using EaseBackOut = Ease<easing::backOut>;
+using EaseSineIn = Ease<easing::sineIn>;
+using EaseSineInOut = Ease<easing::sineInOut>;
 
 }  // namespace engine

@@ -25,7 +25,9 @@ public:
     ~Ptr() { releaseObject(); }
 
     Ptr& operator=(const Ptr& other) {
-        reset(other.object_);
+        if (this != &other) {
+            reset(other.object_);
+        }
         return *this;
     }
     Ptr& operator=(Ptr&& other) noexcept {

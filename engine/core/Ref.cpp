@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/RenderThread.h"
+
 namespace engine {
 
 namespace {
@@ -15,11 +17,13 @@ AutoreleasePool* currentPool = nullptr;
 Ref::~Ref() = default;
 
 void Ref::retain() {
+    RenderThread::check("retain");
     assert(references_ > 0 && "retain of a destroyed object");
     ++references_;
 }
 
 void Ref::release() {
+    RenderThread::check("release");
     assert(references_ > 0 && "release of a destroyed object");
     if (--references_ == 0) {
         delete this;
@@ -27,6 +31,7 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
+    RenderThread::check("autorelease");
     AutoreleasePool* pool = AutoreleasePool::current();
     if (pool == nullptr) {
         // A programming error that would leak or crash later; stop where it happens.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExactFit.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
+#include "engine/director/Renderer.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/ExactFit.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/trace/Trace.h"
@@ -65,6 +65,35 @@ void Director::request(Scene* scene, std::optional<FadeTransition> fade, const c
     pending_ = Pending{Ptr<Scene>(scene), fade};
 }
 
+namespace {
+
+// A step of the float nearest 1/n second (1/60 f is 0.016666668) stands for exactly 1/n: the
+// simulator and the host run at a fixed rate, and their time is the frame count over the rate.
+double exactStep(float dt) {
+    if (dt <= 0) {
+        return dt;
+    }
+    const double perSecond = std::round(1.0 / static_cast<double>(dt));
+    if (perSecond >= 1 && perSecond <= 1000 && static_cast<float>(1.0 / perSecond) == dt) {
+        return 1.0 / perSecond;
+    }
+    return dt;
+}
+
+}  // namespace
+
+void Director::advanceUptime(float dt) {
+    // Counted, not summed: a long run of equal steps would otherwise drift by the float's error
+    // and by the rounding of every addition.
+    if (dt != stepDt_ || stepCount_ == 0) {
+        stepDt_ = dt;
+        stepBase_ = uptime_;
+        stepCount_ = 0;
+    }
+    ++stepCount_;
+    uptime_ = stepBase_ + static_cast<double>(stepCount_) * exactStep(dt);
+}
+
 TransitionState Director::transitionState() const {
     if (!fade_) {
         return {};
@@ -78,7 +107,7 @@ TransitionState Director::transitionState() const {
 }
 
 void Director::mainLoop(float dt) {
-    uptime_ += dt;
+    advanceUptime(dt);
     if (ended_ || !animating_) {
         pool_.drain();  // objects made by host calls between frames still go
         return;

@@ -35,7 +35,8 @@ struct TransitionState {
 // Runs the frame loop and decides which scene is shown.
 //
 // One frame, `mainLoop(dt)`:
-//   1. uptime += dt. With the frame loop stopped (`stopAnimation`) only the autorelease pool drains.
+//   1. uptime += dt (a run of equal steps counts frames: n steps of 1/60 f are exactly n/60 s). With the
+//   frame loop stopped (`stopAnimation`) only the autorelease pool drains.
 //   2. A pending scene change takes effect; a running fade advances.
 //   3. Queued touches and back keys are delivered (dropped while a fade runs).
 //   4. Unless paused: actions step, then per-frame updates and timers.
@@ -141,7 +142,13 @@ private:
     Ptr<Scene> fadeTarget_;
     std::optional<Fade> fade_;
 
+    void advanceUptime(float dt);
+
     double uptime_ = 0;
+    // The run of equal steps that the uptime is counted from.
+    double stepBase_ = 0;
+    float stepDt_ = 0;
+    std::uint64_t stepCount_ = 0;
     std::uint64_t frames_ = 0;
     bool paused_ = false;
     bool animating_ = true;

@@ -12,6 +12,7 @@
 #include "engine/core/Notifications.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RenderThread.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/jni/HostBackend.h"
@@ -22,6 +23,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LiveNodes.h"
+#include "engine/scene/SceneContext.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/trace/Trace.h"
@@ -44,7 +46,7 @@ Engine& live() {
 // Declared in construction order; each part only uses those above it.
 struct Engine::Parts {
     Trace trace;
-    Log log{trace};
+    Log log{trace.logSink()};
     NotificationCenter notifications;
     Random random;
     Clock clock;
@@ -60,6 +62,10 @@ struct Engine::Parts {
     KeyValueStore store{files, trace, log};
     HostBridge host;
     HttpClient http;
+    // What the scene graph takes from this engine (installed while the engine lives).
+    SceneContext scene{scheduler, actions, touches,
+                       textures,  frames,  files,
+                       trace,     log,     [this] { return director.designSize(); }};
 
     Parts(EngineConfig& config, Clock::Source clockSource)
         : random(config.seed),
@@ -73,9 +79,7 @@ struct Engine::Parts {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(currentEngine == nullptr && "only one Engine at a time");
     currentEngine = this;
-    if (config_.trackNodes) {
-        liveNodes_ = std::make_unique<LiveNodes>();
-    }
+    RenderThread::claim();
 
     Clock::Source clockSource;
     if (config_.fixedClock) {
@@ -95,6 +99,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     parts_->director.setActionStepper([this](float dt) { parts_->actions.update(dt); });
     parts_->director.setFrameStart([this] { parts_->actions.beginFrame(); });
     parts_->director.setHttpDelivery([this] { parts_->http.deliver(); });
+    if (config_.trackNodes) {
+        liveNodes_ = std::make_unique<LiveNodes>();
+        parts_->scene.liveNodes = liveNodes_.get();
+    }
+    SceneContext::install(&parts_->scene);
 }
 
 Engine::~Engine() {
@@ -110,8 +119,10 @@ Engine::~Engine() {
         task();
     }
     parts_->pool.drain();
+    SceneContext::install(nullptr);
     currentEngine = nullptr;
     parts_.reset();
+    RenderThread::giveUp();
 }
 
 Engine* Engine::current() {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/Layer.h"
-
 namespace engine {
 
 struct TouchDispatcher::Entry {
@@ -18,6 +16,10 @@ namespace {
 
 // A handler that is also a Ref stays alive while its callback runs, even if it removes itself.
 Ptr<Ref> keepAlive(TouchHandler* handler) {
+    return Ptr<Ref>(dynamic_cast<Ref*>(handler));
+}
+
+Ptr<Ref> keepAlive(BackKeyHandler* handler) {
     return Ptr<Ref>(dynamic_cast<Ref*>(handler));
 }
 
@@ -90,17 +92,17 @@ void TouchDispatcher::queueBackKey() {
     queue_.push_back({Phase::backKey, 0, {}});
 }
 
-void TouchDispatcher::addBackKeyHandler(Layer* layer) {
+void TouchDispatcher::addBackKeyHandler(BackKeyHandler* layer) {
     if (layer != nullptr && !hasBackKeyHandler(layer)) {
         backKeyLayers_.push_back(layer);
     }
 }
 
-void TouchDispatcher::removeBackKeyHandler(Layer* layer) {
+void TouchDispatcher::removeBackKeyHandler(BackKeyHandler* layer) {
     std::erase(backKeyLayers_, layer);
 }
 
-bool TouchDispatcher::hasBackKeyHandler(const Layer* layer) const {
+bool TouchDispatcher::hasBackKeyHandler(const BackKeyHandler* layer) const {
     return std::find(backKeyLayers_.begin(), backKeyLayers_.end(), layer) != backKeyLayers_.end();
 }
 
@@ -201,11 +203,11 @@ void TouchDispatcher::notifyClaimers(const ActiveTouch& active, Phase phase) {
 
 void TouchDispatcher::backKey() {
     const auto snapshot = backKeyLayers_;
-    for (Layer* layer : snapshot) {
+    for (BackKeyHandler* layer : snapshot) {
         if (!hasBackKeyHandler(layer)) {
             continue;  // switched off by an earlier handler of this key
         }
-        const Ptr<Layer> keep(layer);
+        const Ptr<Ref> keep = keepAlive(layer);
         layer->onBackKey();
     }
 }

@@ -11,8 +11,6 @@
 
 namespace engine {
 
-class Layer;
-
 // Targeted, one-by-one touch dispatch and the back key.
 //
 // Input arrives through the queue (the app or the simulator calls `queue...` at any time) and is
@@ -57,10 +55,10 @@ public:
     void queueBackKey();
 
     // The back key goes to every layer added here, in the order they were added.
-    void addBackKeyHandler(Layer* layer);
-    void removeBackKeyHandler(Layer* layer);
-    [[nodiscard]] bool hasBackKeyHandler(const Layer* layer) const;
-    [[nodiscard]] const std::vector<Layer*>& backKeyHandlers() const { return backKeyLayers_; }
+    void addBackKeyHandler(BackKeyHandler* handler);
+    void removeBackKeyHandler(BackKeyHandler* handler);
+    [[nodiscard]] bool hasBackKeyHandler(const BackKeyHandler* handler) const;
+    [[nodiscard]] const std::vector<BackKeyHandler*>& backKeyHandlers() const { return backKeyLayers_; }
 
     void dispatchQueued();
 
@@ -96,7 +94,7 @@ private:
     std::vector<std::shared_ptr<Entry>> entries_;  // sorted: priority, then order added
     std::vector<std::shared_ptr<ActiveTouch>> active_;
     std::vector<Event> queue_;
-    std::vector<Layer*> backKeyLayers_;
+    std::vector<BackKeyHandler*> backKeyLayers_;
     std::uint64_t nextOrder_ = 0;
     bool enabled_ = true;
 };

@@ -19,4 +19,15 @@ public:
     virtual void onTouchCancelled(Touch* touch) = 0;
 };
 
+// What the back key talks to (a layer with the back key switched on).
+class BackKeyHandler {
+public:
+    BackKeyHandler() = default;
+    BackKeyHandler(const BackKeyHandler&) = default;
+    BackKeyHandler& operator=(const BackKeyHandler&) = default;
+    virtual ~BackKeyHandler() = default;
+
+    virtual void onBackKey() = 0;
+};
+
 }  // namespace engine

@@ -6,33 +6,6 @@ namespace engine {
 
 namespace {
 
-struct KnownMethod {
-    const char* cls;
-    const char* method;
-    const char* sig;
-};
-
-// The host methods the game calls, each with the one signature the real host declares.
-constexpr KnownMethod kMethods[] = {
-    {DesktopHost::kGameActivity, "sendMSG_PlayVedio", "()V"},
-    {DesktopHost::kGameActivity, "sendMSG_PlayVideo", "()V"},
-    {DesktopHost::kGameActivity, "sendMSG_ColoseAPPDialog", "()V"},
-    {DesktopHost::kGameActivity, "sendMSG_MoreAPPClick", "()V"},
-    {DesktopHost::kGameActivity, "isNetWorkOk", "()Z"},
-    {DesktopHost::kGameActivity, "sendMSG_UmengAnalytics", "(Ljava/lang/String;I)V"},
-    {DesktopHost::kCreditsActivity, "sendMSG_getTheLevelsOfApp", "()V"},
-    {DesktopHost::kCreditsActivity, "sendMSG_openUsercenter", "()V"},
-};
-
-bool isKnown(const std::string& cls, const std::string& method, const std::string& sig) {
-    for (const KnownMethod& m : kMethods) {
-        if (cls == m.cls && method == m.method && sig == m.sig) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether the arguments fit the parameter list of a signature such as "(Ljava/lang/String;I)V".
 // Only the parameter types the bridge can pass are understood.
 bool argumentsFit(std::string_view sig, const std::vector<HostArg>& args) {
@@ -62,6 +35,15 @@ bool argumentsFit(std::string_view sig, const std::vector<HostArg>& args) {
 }
 
 }  // namespace
+
+bool DesktopHost::isKnown(const std::string& cls, const std::string& method, const std::string& sig) const {
+    for (const HostMethod& m : methods_) {
+        if (cls == m.cls && method == m.method && sig == m.sig) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool DesktopHost::callStaticVoid(const std::string& cls, const std::string& method, const std::string& sig,
                                  const std::vector<HostArg>& args) {

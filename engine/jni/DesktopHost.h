@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,12 @@
 
 namespace engine {
 
-// The host of the simulator and the desktop player: it knows the game's host methods (and only
-// those, with their exact signatures), answers the network check from a flag and tells the app
-// about every call it accepts, so the app can answer the way the real host would.
+// The host of the simulator and the desktop player: it knows the methods it is given (and only
+// those, with their exact signatures), answers a boolean method (the network check) from a flag and
+// tells the app about every call it accepts, so the app can answer the way the real host would.
+// The methods are the game's; the table must outlive the host.
 //
-//   auto host = std::make_unique<DesktopHost>(/*networkOk=*/false);
+//   auto host = std::make_unique<DesktopHost>(pantrio::kHostMethods, /*networkOk=*/false);
 //   host->setOnCall([&](const std::string& method, const std::vector<HostArg>&) {
 //       if (method == "sendMSG_PlayVedio") movieEndNextFrame = true;
 //   });
@@ -20,10 +22,8 @@ class DesktopHost : public HostBackend {
 public:
     using CallHandler = std::function<void(const std::string& method, const std::vector<HostArg>& args)>;
 
-    static constexpr const char* kGameActivity = "com/tavimo/english/pantrio/PlumoGameActivity";
-    static constexpr const char* kCreditsActivity = "com/tavimo/plugin/credits/TQCreditsActivity";
-
-    explicit DesktopHost(bool networkOk = false) : networkOk_(networkOk) {}
+    explicit DesktopHost(std::span<const HostMethod> methods, bool networkOk = false)
+        : methods_(methods), networkOk_(networkOk) {}
 
     void setNetworkOk(bool ok) { networkOk_ = ok; }
     [[nodiscard]] bool networkOk() const { return networkOk_; }
@@ -35,6 +35,10 @@ public:
                                        const std::string& sig, const std::vector<HostArg>& args) override;
 
 private:
+    [[nodiscard]] bool isKnown(const std::string& cls, const std::string& method,
+                               const std::string& sig) const;
+
+    std::span<const HostMethod> methods_;
     bool networkOk_;
     CallHandler onCall_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/trace/Trace.h"
@@ -24,33 +25,71 @@ struct HttpClient::Queue {
     std::deque<std::pair<std::uint64_t, HttpResponse>> finished;
 };
 
-// Requests started and not yet delivered; only the rendering thread touches this.
-struct HttpClient::Pending {
+// Requests started and not yet delivered; only the rendering thread touches this. Shared with the
+// handles, which drop their handlers here.
+struct HttpPending {
     struct Entry {
         std::uint64_t id;
         std::string url;
         std::string tag;
-        Handler handler;
-        const void* owner;
+        HttpClient::Handler handler;
     };
     std::vector<Entry> entries;
     std::uint64_t nextId = 1;
+
+    Entry* find(std::uint64_t id) {
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+        return it != entries.end() ? &*it : nullptr;
+    }
 };
+
+HttpRequestHandle::HttpRequestHandle(HttpRequestHandle&& other) noexcept
+    : pending_(std::move(other.pending_)), id_(std::exchange(other.id_, 0)) {}
+
+HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        pending_ = std::move(other.pending_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+void HttpRequestHandle::cancel() {
+    if (const std::shared_ptr<HttpPending> pending = pending_.lock()) {
+        if (HttpPending::Entry* entry = pending->find(id_)) {
+            entry->handler = nullptr;
+        }
+    }
+    detach();
+}
+
+void HttpRequestHandle::detach() {
+    pending_.reset();
+    id_ = 0;
+}
+
+bool HttpRequestHandle::waiting() const {
+    const std::shared_ptr<HttpPending> pending = pending_.lock();
+    const HttpPending::Entry* entry = pending ? pending->find(id_) : nullptr;
+    return entry != nullptr && entry->handler != nullptr;
+}
 
 HttpClient::HttpClient(Trace& trace, std::unique_ptr<HttpTransport> transport)
     : trace_(trace),
       transport_(transport ? std::move(transport) : std::make_unique<NullHttpTransport>()),
       queue_(std::make_shared<Queue>()),
-      pending_(std::make_unique<Pending>()) {}
+      pending_(std::make_shared<HttpPending>()) {}
 
 HttpClient::~HttpClient() {
     // The transport goes first so that its threads are finished before the rest.
     transport_.reset();
 }
 
-void HttpClient::get(const std::string& url, const std::string& tag, Handler handler, const void* owner) {
+HttpRequestHandle HttpClient::get(const std::string& url, const std::string& tag, Handler handler) {
     const std::uint64_t id = pending_->nextId++;
-    pending_->entries.push_back({id, url, tag, std::move(handler), owner});
+    pending_->entries.push_back({id, url, tag, std::move(handler)});
     trace_.emit("http", {{"op", "request"}, {"url", url}, {"tag", tag}});
     std::weak_ptr<Queue> queue = queue_;
     transport_->start(HttpRequest{url, tag}, [queue, id](HttpResponse response) {
@@ -59,23 +98,15 @@ void HttpClient::get(const std::string& url, const std::string& tag, Handler han
             q->finished.emplace_back(id, std::move(response));
         }
     });
-}
-
-void HttpClient::cancelFor(const void* owner) {
-    if (owner == nullptr) {
-        return;
-    }
-    // The requests stay in flight (the transport cannot be stopped midway); their answers are
-    // delivered to nobody.
-    for (auto& entry : pending_->entries) {
-        if (entry.owner == owner) {
-            entry.handler = nullptr;
-            entry.owner = nullptr;
-        }
-    }
+    return HttpRequestHandle(pending_, id);
 }
 
 void HttpClient::deliver() {
+    if (pending_->entries.empty()) {
+        // Nothing in flight, so nothing to hand out: the steady frame takes no lock and makes no
+        // queue. (A transport's second answer to a request left the list would be dropped anyway.)
+        return;
+    }
     std::deque<std::pair<std::uint64_t, HttpResponse>> ready;
     {
         const std::lock_guard lock(queue_->mutex);

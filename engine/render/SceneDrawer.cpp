@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/director/Director.h"
-#include "engine/render/ClipsChildren.h"
 #include "engine/resources/Texture.h"
+#include "engine/scene/ClipsChildren.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/ExactFit.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/ExactFit.h"
 
 namespace engine {
 

@@ -31,14 +31,33 @@ bool existsAt(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+// Absolute, so that a path built from it is complete: joined to the folder again it would point
+// below it.
+std::string absoluteFolder(const std::string& dir) {
+    if (isAbsolute(dir)) {
+        return dir;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+    return ec ? dir : absolute.lexically_normal().string();
+}
+
+// Makes a rename in `folder` durable. File systems that cannot sync a folder say EINVAL: there is
+// nothing more to do on them.
+bool syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 FileUtils::FileUtils(std::string assetsDir, std::string writableDir)
-    : assets_(withSlash(std::move(assetsDir))), writable_(withSlash(std::move(writableDir))) {
-    if (writable_.empty()) {
-        writable_ = "./";
-    }
-}
+    : assets_(withSlash(std::move(assetsDir))), writable_(withSlash(absoluteFolder(writableDir))) {}
 
 std::string FileUtils::fullPath(const std::string& name) const {
     if (name.empty()) {
@@ -80,11 +99,10 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     return std::move(data).str();
 }
 
-bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) {
-    const std::string target = resolveWritable(fullPath);
+bool writeFileReplacing(const std::string& path, const std::string& data) {
     // The new file sits beside the target so that the rename stays on one file system, and it is
     // synced before the rename so that the name never points at data still in flight.
-    const std::string temp = target + ".new";
+    const std::string temp = path + FileUtils::kNewFileSuffix;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
@@ -101,11 +119,19 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int why = errno != 0 ? errno : EIO;
         ::unlink(temp.c_str());
+        errno = why;
+        return false;
     }
-    return ok;
+    const fs::path folder = fs::path(path).parent_path();
+    return syncFolder(folder.empty() ? "." : folder.string());
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) {
+    return writeFileReplacing(resolveWritable(fullPath), data);
 }
 
 bool FileUtils::createFolder(const std::string& path) {

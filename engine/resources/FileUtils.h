@@ -15,21 +15,32 @@ namespace engine {
 //
 // The folder operations (`createFolder`, `listFolder`, `isFolder`, `removeFile`) take an absolute
 // path, or a path relative to the writable folder.
+// Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
+// renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`
+// before, and errno tells why.
+bool writeFileReplacing(const std::string& path, const std::string& data);
+
 class FileUtils {
 public:
+    // A relative writable folder is taken from the working folder at construction.
     FileUtils(std::string assetsDir, std::string writableDir);
+
+    // What `writeFileAtomically` appends to the target's name for the file it writes first.
+    static constexpr const char* kNewFileSuffix = ".new";
 
     // The full path of a file or folder, or "" when it exists in neither place.
     [[nodiscard]] std::string fullPath(const std::string& name) const;
     [[nodiscard]] bool exists(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
 
-    // The writable folder, always ending in '/'.
+    // The writable folder, absolute, always ending in '/'.
     [[nodiscard]] const std::string& writablePath() const { return writable_; }
     [[nodiscard]] const std::string& assetsPath() const { return assets_; }
 
     // Writes a new file beside the target and renames it over the target, so that a crash leaves
-    // either the old file or the new one, never half of one.
+    // either the old file or the new one, never half of one. The folder is synced after the rename,
+    // so the new name survives a power cut too. `fullPath` is absolute or relative to the writable
+    // folder.
     bool writeFileAtomically(const std::string& fullPath, const std::string& data);
     // Creates the folder and any missing parents (mode 0775); true when it exists afterwards.
     bool createFolder(const std::string& path);

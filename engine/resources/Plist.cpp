@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -147,15 +149,19 @@ PlistValue PlistValue::dictionary(Entries entries) {
     PlistValue v;
     v.type_ = Type::Dictionary;
     v.entries_.reserve(entries.size());
+    // Where each key already sits, so a list of many keys reads in linear time; a repeated key
+    // keeps its first place and takes the last value.
+    std::unordered_map<std::string_view, std::size_t> placeOf;
+    placeOf.reserve(entries.size());
     for (auto& entry : entries) {
-        const std::string& key = entry.first;
-        auto same = std::find_if(v.entries_.begin(), v.entries_.end(),
-                                 [&key](const auto& known) { return known.first == key; });
-        if (same != v.entries_.end()) {
-            same->second = std::move(entry.second);
-        } else {
-            v.entries_.push_back(std::move(entry));
+        const auto known = placeOf.find(entry.first);
+        if (known != placeOf.end()) {
+            v.entries_[known->second].second = std::move(entry.second);
+            continue;
         }
+        v.entries_.push_back(std::move(entry));
+        // A view of the key where it now lives: the list is reserved, so it does not move.
+        placeOf.emplace(v.entries_.back().first, v.entries_.size() - 1);
     }
     return v;
 }

@@ -10,8 +10,8 @@
 #include "engine/core/Ptr.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

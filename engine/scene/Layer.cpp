@@ -1,15 +1,14 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 
 namespace {
 TouchDispatcher* dispatcher() {
-    Engine* e = Engine::current();
-    return e != nullptr ? &e->touches() : nullptr;
+    SceneContext* c = SceneContext::current();
+    return c != nullptr ? &c->touches : nullptr;
 }
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace engine {
 //       setTouchMode(TouchDispatcher::kFirstPriority, false);  // before every handler, shares touches
 //       setTouchEnabled(true);
 //   }
-class Layer : public Node, public TouchHandler {
+class Layer : public Node, public TouchHandler, public BackKeyHandler {
 public:
     static Layer* create();
     ~Layer() override;
@@ -44,7 +44,7 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
-    virtual void onBackKey();
+    void onBackKey() override;
 
     void onEnter() override;
     void onExit() override;

@@ -1,14 +1,13 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 
 LayerColor* LayerColor::create(Color4B color) {
     Size size;
-    if (Engine* e = Engine::current()) {
-        size = e->director().designSize();
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->designSize) {
+        size = c->designSize();
     }
     return create(color, size.width, size.height);
 }

@@ -4,24 +4,24 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
+#include "engine/core/RenderThread.h"
 #include "engine/scene/LiveNodes.h"
+#include "engine/scene/NodeActions.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 
 namespace {
 
 // Subsystems of the live engine; null once it is gone (objects released after the engine's end).
-ActionManager* actionManager() {
-    Engine* e = Engine::current();
-    return e != nullptr ? &e->actions() : nullptr;
+NodeActions* actionManager() {
+    SceneContext* c = SceneContext::current();
+    return c != nullptr ? &c->actions : nullptr;
 }
 
 Scheduler* timers() {
-    Engine* e = Engine::current();
-    return e != nullptr ? &e->scheduler() : nullptr;
+    SceneContext* c = SceneContext::current();
+    return c != nullptr ? &c->scheduler : nullptr;
 }
 
 std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
@@ -31,19 +31,19 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
 }  // namespace
 
 Node::Node() {
-    if (Engine* e = Engine::current(); e != nullptr && e->liveNodes() != nullptr) {
-        e->liveNodes()->add(this);
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->liveNodes != nullptr) {
+        c->liveNodes->add(this);
     }
 }
 
 Node::~Node() {
-    if (Engine* e = Engine::current(); e != nullptr && e->liveNodes() != nullptr) {
-        e->liveNodes()->remove(this);
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->liveNodes != nullptr) {
+        c->liveNodes->remove(this);
     }
     for (auto& child : children_) {
         child->parent_ = nullptr;
     }
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->removeAllActionsFromTarget(this);
     }
     if (Scheduler* s = timers()) {
@@ -70,6 +70,7 @@ void Node::addChild(Node* child, int z) {
 }
 
 void Node::addChild(Node* child, int z, int tag) {
+    RenderThread::check("addChild");
     assert(child != nullptr && "addChild of null");
     assert(child != this && "a node cannot be its own child");
     if (child == nullptr || child == this || child->parent_ != nullptr) {
@@ -95,6 +96,7 @@ void Node::insertChild(Node* child) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    RenderThread::check("removeChild");
     if (child == nullptr || child->parent_ != this) {
         return;
     }
@@ -127,6 +129,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    RenderThread::check("removeAllChildren");
     const auto snapshot = children_;
     for (const auto& child : snapshot) {
         if (child->parent_ == this) {
@@ -151,6 +154,7 @@ Node* Node::childByTag(int tag) const {
 }
 
 void Node::reorderChild(Node* child, int z) {
+    RenderThread::check("reorderChild");
     if (child == nullptr || child->parent_ != this) {
         return;
     }
@@ -271,14 +275,14 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     assert(action != nullptr && "runAction of null");
-    if (ActionManager* actions = actionManager(); actions != nullptr && action != nullptr) {
+    if (NodeActions* actions = actionManager(); actions != nullptr && action != nullptr) {
         actions->addAction(action, this, !running_);
     }
     return action;
 }
 
 void Node::stopAllActions() {
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         const bool paused = actions->isTargetPaused(this);
         actions->removeAllActionsFromTarget(this);
         if (paused) {
@@ -288,24 +292,24 @@ void Node::stopAllActions() {
 }
 
 void Node::stopAction(Action* action) {
-    if (ActionManager* actions = actionManager(); actions != nullptr && action != nullptr) {
+    if (NodeActions* actions = actionManager(); actions != nullptr && action != nullptr) {
         actions->removeAction(action);
     }
 }
 
 void Node::stopActionByTag(int tag) {
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->removeActionByTag(tag, this);
     }
 }
 
 Action* Node::actionByTag(int tag) const {
-    ActionManager* actions = actionManager();
+    NodeActions* actions = actionManager();
     return actions != nullptr ? actions->actionByTag(tag, this) : nullptr;
 }
 
 std::size_t Node::runningActionCount() const {
-    ActionManager* actions = actionManager();
+    NodeActions* actions = actionManager();
     return actions != nullptr ? actions->runningActionCount(this) : 0;
 }
 
@@ -361,7 +365,7 @@ void Node::pauseSchedulerAndActions() {
     if (Scheduler* s = timers()) {
         s->pauseTarget(this);
     }
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->pauseTarget(this);
     }
 }
@@ -370,7 +374,7 @@ void Node::resumeSchedulerAndActions() {
     if (Scheduler* s = timers()) {
         s->resumeTarget(this);
     }
-    if (ActionManager* actions = actionManager()) {
+    if (NodeActions* actions = actionManager()) {
         actions->resumeTarget(this);
     }
 }
@@ -378,8 +382,8 @@ void Node::resumeSchedulerAndActions() {
 void Node::coverDesignArea() {
     setAnchorPoint({0.5f, 0.5f});
     setIgnoreAnchorPointForPosition(true);
-    if (Engine* e = Engine::current()) {
-        setContentSize(e->director().designSize());
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->designSize) {
+        setContentSize(c->designSize());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Ptr.h"
 #include "engine/core/Ref.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/scheduler/Updatable.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ class Action;
 //   - the destructor drops whatever actions, timers and handlers are left.
 // Removing a node (even the one whose callback is running) while the tree is walked is safe: the
 // walks go over a snapshot of the children and skip those that left the tree meanwhile.
-class Node : public Ref {
+class Node : public Updatable {
 public:
     static constexpr int kNoTag = -1;
 
@@ -139,7 +140,7 @@ public:
     // Calls `update(dt)` every frame.
     void scheduleUpdate();
     void unscheduleUpdate();
-    virtual void update(float dt);
+    void update(float dt) override;
     void schedule(std::string key, std::function<void(float)> callback, float interval = 0,
                   unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(std::string key, std::function<void(float)> callback, float delay);

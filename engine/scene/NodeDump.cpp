@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "engine/core/TypeName.h"
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -83,16 +81,16 @@ Json dumpNode(const Node& node) {
     return out;
 }
 
-void traceDump(Engine& engine) {
+void traceDump(Trace& trace, const Scene* scene) {
     Json layer;
     Json tree;
-    if (const Scene* scene = engine.director().runningScene()) {
+    if (scene != nullptr) {
         if (!scene->children().empty()) {
             layer = typeName(*scene->children().front());
         }
         tree = dumpNode(*scene);
     }
-    engine.trace().emit("dump", {{"layer", std::move(layer)}, {"scene", std::move(tree)}});
+    trace.emit("dump", {{"layer", std::move(layer)}, {"scene", std::move(tree)}});
 }
 
 }  // namespace engine

@@ -14,10 +14,13 @@ class Node;
 // not carry float noise.
 [[nodiscard]] Json dumpNode(const Node& node);
 
-class Engine;
+class Scene;
+class Trace;
 
 // Writes the trace's `dump` event: `layer` (the class of the running scene's first child) and
 // `scene` (its tree), both null when no scene runs.
-void traceDump(Engine& engine);
+//
+//   traceDump(engine.trace(), engine.director().runningScene());
+void traceDump(Trace& trace, const Scene* scene);
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
-#include "engine/engine/Engine.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/SceneContext.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {
@@ -69,15 +69,15 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     }
     file_ = plist;
     seed_ = seedFor(plist);
-    Engine* e = Engine::current();
-    if (e == nullptr) {
+    SceneContext* c = SceneContext::current();
+    if (c == nullptr) {
         return true;
     }
-    if (!e->files().exists(plist)) {
-        e->trace().emit("missing", {{"what", "file"}, {"name", plist}});
+    if (!c->files.exists(plist)) {
+        c->trace.emit("missing", {{"what", "file"}, {"name", plist}});
         return true;
     }
-    const PlistValue list = readPlist(e->files(), e->log(), plist);
+    const PlistValue list = readPlist(c->files, c->log, plist);
     if (!list.isDictionary()) {
         return true;  // readPlist has logged why
     }
@@ -104,7 +104,7 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     additive_ = number(list, "blendFuncDestination") == 1;
     if (const PlistValue* texture = list.find("textureFileName");
         texture != nullptr && !texture->text().empty()) {
-        texture_ = e->textures().addImage(texture->text());
+        texture_ = c->textures.addImage(texture->text());
     }
     return true;
 }
@@ -130,10 +130,10 @@ Texture* ParticleSystem::texture() const {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    if (Engine* e = Engine::current()) {
+    if (SceneContext* c = SceneContext::current()) {
         const Point world = parent() != nullptr ? parent()->convertToWorldSpace(position()) : position();
-        e->trace().emit("particle",
-                        {{"file", file_}, {"pos", Json::array({rounded(world.x), rounded(world.y)})}});
+        c->trace.emit("particle",
+                      {{"file", file_}, {"pos", Json::array({rounded(world.x), rounded(world.y)})}});
     }
     scheduleUpdate();
 }

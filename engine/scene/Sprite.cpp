@@ -1,9 +1,9 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/SceneContext.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {
@@ -46,8 +46,8 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture* texture = nullptr;
-    if (Engine* e = Engine::current()) {
-        texture = e->textures().addImage(file);  // reports a missing file itself
+    if (SceneContext* c = SceneContext::current()) {
+        texture = c->textures.addImage(file);  // reports a missing file itself
     }
     if (!initWithTexture(texture)) {
         return false;
@@ -58,10 +58,10 @@ bool Sprite::initWithFile(const std::string& file) {
 
 bool Sprite::initWithFrameName(const std::string& frameName) {
     SpriteFrame* frame = nullptr;
-    if (Engine* e = Engine::current()) {
-        frame = e->frames().frameByName(frameName);
+    if (SceneContext* c = SceneContext::current()) {
+        frame = c->frames.frameByName(frameName);
         if (frame == nullptr) {
-            e->trace().emit("missing", {{"what", "frame"}, {"name", frameName}});
+            c->trace.emit("missing", {{"what", "frame"}, {"name", frameName}});
         }
     }
     if (!initWithFrame(frame)) {

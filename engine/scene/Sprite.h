@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Ptr.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

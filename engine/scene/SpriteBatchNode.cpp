@@ -1,8 +1,8 @@
 #include "engine/scene/SpriteBatchNode.h"
 
-#include "engine/engine/Engine.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 
@@ -21,8 +21,8 @@ bool SpriteBatchNode::initWithFile(const std::string& file, unsigned capacity) {
     }
     fileName_ = file;
     capacity_ = capacity;
-    if (Engine* e = Engine::current()) {
-        texture_ = e->textures().addImage(file);
+    if (SceneContext* c = SceneContext::current()) {
+        texture_ = c->textures.addImage(file);
     }
     return true;
 }

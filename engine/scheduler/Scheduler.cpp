@@ -5,7 +5,7 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Ptr.h"
-#include "engine/scene/Node.h"
+#include "engine/scheduler/Updatable.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::UpdateEntry {
-    Node* node = nullptr;
+    Updatable* node = nullptr;
     int priority = 0;
     std::uint64_t order = 0;
     bool removed = false;
@@ -33,7 +33,7 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Updatable* node, int priority, bool paused) {
     if (node == nullptr || isUpdateScheduled(node)) {
         return;
     }
@@ -48,16 +48,17 @@ void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
     updates_.insert(at, std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(Node* node) {
+void Scheduler::unscheduleUpdate(Updatable* node) {
     for (auto& entry : updates_) {
         if (entry->node == node && !entry->removed) {
             entry->removed = true;
+            marked_ = true;
         }
     }
     purge();
 }
 
-bool Scheduler::isUpdateScheduled(const Node* node) const {
+bool Scheduler::isUpdateScheduled(const Updatable* node) const {
     return std::any_of(updates_.begin(), updates_.end(),
                        [&](const auto& e) { return e->node == node && !e->removed; });
 }
@@ -83,6 +84,7 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
     for (auto& timer : timers_) {
         if (timer->target == target && timer->key == key) {
             timer->removed = true;
+            marked_ = true;
         }
     }
     purge();
@@ -97,11 +99,13 @@ void Scheduler::unscheduleAllFor(const void* target) {
     for (auto& timer : timers_) {
         if (timer->target == target) {
             timer->removed = true;
+            marked_ = true;
         }
     }
     for (auto& entry : updates_) {
         if (entry->node == target) {
             entry->removed = true;
+            marked_ = true;
         }
     }
     pausedTargets_.erase(target);
@@ -116,6 +120,7 @@ void Scheduler::unscheduleAll() {
     for (auto& entry : updates_) {
         entry->removed = true;
     }
+    marked_ = true;
     pausedTargets_.clear();
     purge();
 }
@@ -145,10 +150,12 @@ std::size_t Scheduler::timerCount(const void* target) const {
 }
 
 void Scheduler::purge() {
-    // While `update` walks the lists, entries are only marked; they go at the end of the walk.
-    if (updating_) {
+    // While `update` walks the lists, entries are only marked; they go at the end of the walk. A
+    // frame in which nothing was marked leaves the lists as they are.
+    if (updating_ || !marked_) {
         return;
     }
+    marked_ = false;
     // A timer's callback may own the last reference to a node, whose destructor unschedules its own
     // timers and so comes back here: the removed timers go only once the list is whole again.
     std::vector<std::shared_ptr<Timer>> gone;
@@ -165,19 +172,23 @@ void Scheduler::update(float dt) {
     updating_ = true;
     frameOpen_ = false;
 
-    // Snapshots: what is added during this walk waits for the next frame; what is removed is skipped.
-    const auto updates = updates_;
-    for (const auto& entry : updates) {
+    // By index up to the counts at the walk's start: what is added during the walk waits for the
+    // next frame, what is removed is only marked and skipped. Each entry is held while it runs,
+    // since the list may grow (and move) under it.
+    const std::size_t updateCount = updates_.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        const std::shared_ptr<UpdateEntry> entry = updates_[i];
         if (entry->removed || isTargetPaused(entry->node)) {
             continue;
         }
         // The node may remove (and so release) itself in its own update.
-        Ptr<Node> keep(entry->node);
+        Ptr<Updatable> keep(entry->node);
         entry->node->update(dt);
     }
 
-    const auto timers = timers_;
-    for (const auto& timer : timers) {
+    const std::size_t timerCount = timers_.size();
+    for (std::size_t i = 0; i < timerCount; ++i) {
+        const std::shared_ptr<Timer> timer = timers_[i];
         if (std::exchange(timer->fresh, false) || timer->removed || isTargetPaused(timer->target) ||
             resumedThisFrame_.contains(timer->target)) {
             continue;
@@ -195,8 +206,9 @@ void Scheduler::update(float dt) {
             const bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
             if (last) {
                 timer->removed = true;
+                marked_ = true;
             }
-            // `timer` (held by the snapshot) keeps the callback alive even if it unschedules itself.
+            // `timer` (held here) keeps the callback alive even if it unschedules itself.
             timer->callback(static_cast<float>(passed));
             if (timer->interval <= 0) {
                 break;  // at most once a frame

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Node;
+class Updatable;
 
 // Runs per-frame updates and timed callbacks from `update(dt)`, which the director calls once per
 // frame after the actions have stepped. Per-frame updates run first (by priority, lower first; equal
@@ -44,10 +44,10 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Calls `node->update(dt)` every frame. Scheduling a node twice changes nothing.
-    void scheduleUpdate(Node* node, int priority, bool paused);
-    void unscheduleUpdate(Node* node);
-    [[nodiscard]] bool isUpdateScheduled(const Node* node) const;
+    // Calls `target->update(dt)` every frame. Scheduling a target twice changes nothing.
+    void scheduleUpdate(Updatable* target, int priority, bool paused);
+    void unscheduleUpdate(Updatable* target);
+    [[nodiscard]] bool isUpdateScheduled(const Updatable* target) const;
 
     // Scheduling a key that the target already has replaces that timer (its elapsed time restarts).
     void schedule(const void* target, std::string key, Callback callback, float interval, unsigned repeat,
@@ -82,6 +82,7 @@ private:
     std::unordered_set<const void*> resumedThisFrame_;
     std::uint64_t nextOrder_ = 0;
     bool updating_ = false;
+    bool marked_ = false;  // an entry was marked removed since the last purge
     bool frameOpen_ = false;
 };
 

@@ -35,6 +35,8 @@ void KeyValueStore::load() {
     }
     loaded_ = true;
     const std::string path = filePath();
+    // A write killed before its rename leaves its new file behind; nothing will ever read it.
+    files_.removeFile(path + FileUtils::kNewFileSuffix);
     if (!files_.exists(path)) {
         return;  // a first run: nothing stored yet
     }
@@ -43,7 +45,8 @@ void KeyValueStore::load() {
     std::string problem;
     if (!text) {
         problem = "cannot be read";
-    } else if (doc.Parse(text->c_str(), text->size()).HasParseError()) {
+    } else if (doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size()).HasParseError()) {
+        // Iterative: a damaged file nested deep must not run the stack out.
         problem = std::string("is not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
                   " at byte " + std::to_string(doc.GetErrorOffset()) + ")";
     } else if (!doc.IsObject()) {

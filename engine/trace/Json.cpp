@@ -1,60 +1,127 @@
 #include "engine/trace/Json.h"
 
+#include <rapidjson/writer.h>
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
 
-void writeString(std::string& out, const std::string& s) {
-    out.push_back('"');
-    for (unsigned char ch : s) {
-        switch (ch) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (ch < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-                    out += buf;
-                } else {
-                    out.push_back(static_cast<char>(ch));
-                }
+// rapidjson's output stream over the caller's string.
+struct StringOut {
+    using Ch = char;
+    std::string& out;
+    void Put(char c) { out.push_back(c); }
+    void Flush() {}
+};
+
+using Writer = rapidjson::Writer<StringOut>;
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is not one
+// (a stray continuation byte, a cut-off sequence, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t sequenceLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
         }
     }
-    out.push_back('"');
+    return length;
 }
 
-void writeNumber(std::string& out, double v) {
+// A trace line must stay valid UTF-8 whatever text the game hands it (a host answer, a downloaded
+// file, a script line): each byte that starts no well-formed sequence becomes U+FFFD.
+void writeString(Writer& writer, const std::string& s) {
+    std::string_view rest(s);
+    std::string cleaned;
+    bool clean = true;
+    while (!rest.empty()) {
+        const std::size_t length = sequenceLength(rest);
+        if (length == 0) {
+            clean = false;
+            cleaned += "\xEF\xBF\xBD";
+            rest.remove_prefix(1);
+        } else {
+            cleaned.append(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+    }
+    const std::string& text = clean ? s : cleaned;
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+// Numbers in their shortest exact form (std::to_chars), as the traces have always been written.
+void writeNumber(Writer& writer, double v) {
     if (!std::isfinite(v)) {
-        out += "null";
+        writer.Null();
         return;
     }
     if (v == 0) {
-        out += "0";  // also for -0, which would only be noise in a trace
+        writer.RawValue("0", 1, rapidjson::kNumberType);  // also for -0, which would only be noise in a trace
         return;
     }
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
+    writer.RawValue(buf, static_cast<std::size_t>(end - buf), rapidjson::kNumberType);
 }
 
 }  // namespace
+
+// Walks a value into the writer (a friend of Json, so that the header shows no writer).
+struct JsonWriting {
+    static void write(Writer& w, const Json& value) {
+        struct Visitor {
+            Writer& w;
+            void operator()(std::monostate) const { w.Null(); }
+            void operator()(bool v) const { w.Bool(v); }
+            void operator()(std::int64_t v) const { w.Int64(v); }
+            void operator()(double v) const { writeNumber(w, v); }
+            void operator()(const std::string& v) const { writeString(w, v); }
+            void operator()(const Json::Array& v) const {
+                w.StartArray();
+                for (const Json& item : v) {
+                    write(w, item);
+                }
+                w.EndArray();
+            }
+            void operator()(const Json::Object& v) const {
+                w.StartObject();
+                for (const auto& [key, item] : v) {
+                    writeString(w, key);
+                    write(w, item);
+                }
+                w.EndObject();
+            }
+        };
+        std::visit(Visitor{w}, value.value_);
+    }
+};
 
 Json& Json::set(std::string key, Json value) {
     if (isNull()) {
@@ -79,37 +146,9 @@ std::string Json::dump() const {
 }
 
 void Json::dumpTo(std::string& out) const {
-    struct Visitor {
-        std::string& out;
-        void operator()(std::monostate) const { out += "null"; }
-        void operator()(bool v) const { out += v ? "true" : "false"; }
-        void operator()(std::int64_t v) const { out += std::to_string(v); }
-        void operator()(double v) const { writeNumber(out, v); }
-        void operator()(const std::string& v) const { writeString(out, v); }
-        void operator()(const Array& v) const {
-            out.push_back('[');
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (i != 0) {
-                    out.push_back(',');
-                }
-                v[i].dumpTo(out);
-            }
-            out.push_back(']');
-        }
-        void operator()(const Object& v) const {
-            out.push_back('{');
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (i != 0) {
-                    out.push_back(',');
-                }
-                writeString(out, v[i].first);
-                out.push_back(':');
-                v[i].second.dumpTo(out);
-            }
-            out.push_back('}');
-        }
-    };
-    std::visit(Visitor{out}, value_);
+    StringOut stream{out};
+    Writer writer(stream);
+    JsonWriting::write(writer, *this);
 }
 
 }  // namespace engine

@@ -44,12 +44,14 @@ public:
     [[nodiscard]] const Array* asArray() const { return std::get_if<Array>(&value_); }
     [[nodiscard]] const std::string* asString() const { return std::get_if<std::string>(&value_); }
 
-    // Compact text, one line. Numbers are written in their shortest exact form; non-finite numbers
-    // (never meaningful in a trace) are written as null to keep the line valid JSON.
+    // Compact text, one line, valid UTF-8 (bytes that are not become U+FFFD), control characters
+    // escaped. Numbers are written in their shortest exact form; non-finite numbers (never
+    // meaningful in a trace) are written as null to keep the line valid JSON.
     [[nodiscard]] std::string dump() const;
     void dumpTo(std::string& out) const;
 
 private:
+    friend struct JsonWriting;
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> value_;
 };
 

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/RenderThread.h"
+
 namespace engine {
 
 void Trace::emit(std::string_view ev, Json::Object fields) {
+    RenderThread::check("a trace event");
     if (!active()) {
         return;
     }

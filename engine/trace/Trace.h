@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/trace/Json.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ public:
 
     [[nodiscard]] bool active() const { return out_ != nullptr || recording_; }
     void emit(std::string_view ev, Json::Object fields = {});
+    // A sink for the platform log: each line becomes a `log` event with its `text`.
+    [[nodiscard]] Log::Sink logSink() {
+        return [this](const std::string& text) { emit("log", {{"text", text}}); };
+    }
 
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
     void clearLines() { lines_.clear(); }

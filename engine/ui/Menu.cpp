@@ -1,9 +1,8 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/SceneContext.h"
 
 namespace engine {
 
@@ -44,8 +43,8 @@ bool Menu::initWithItems(std::initializer_list<MenuItem*> items) {
 }
 
 void Menu::registerWithTouchDispatcher() {
-    if (Engine* e = Engine::current()) {
-        e->touches().addTargetedHandler(this, TouchDispatcher::kMenuPriority, true);
+    if (SceneContext* c = SceneContext::current()) {
+        c->touches.addTargetedHandler(this, TouchDispatcher::kMenuPriority, true);
     }
 }
 

@@ -6,11 +6,20 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "engine/trace/Trace.h"
 
 namespace pantrio {
 namespace {
 
 constexpr unsigned kBatchCapacity = 29;
+
+engine::SpriteFrame* frameOrMissing(const std::string& name) {
+    engine::SpriteFrame* frame = engine::frames().frameByName(name);
+    if (frame == nullptr) {
+        engine::trace().emit("missing", {{"what", "frame"}, {"name", name}});
+    }
+    return frame;
+}
 
 }  // namespace
 
@@ -39,7 +48,7 @@ engine::Animation* PersonalApi::frameAnimation(const std::string& base, const st
     frames.reserve(numbers.size());
     for (int number : numbers) {
         // A frame that is not loaded keeps its time slot (the previous frame stays on screen).
-        frames.push_back(engine::frames().frameByName(frameName(base, number)));
+        frames.push_back(frameOrMissing(frameName(base, number)));
     }
     return engine::Animation::create(frames, delay);
 }

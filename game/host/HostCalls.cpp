@@ -5,33 +5,39 @@
 
 namespace pantrio {
 
-bool HostCalls::callVoid(const char* cls, const std::string& method, const char* sig,
-                         const std::vector<engine::HostArg>& args) {
-    if (engine::host().callStaticVoid(cls, method, sig, args)) {
+bool HostCalls::callVoid(const engine::HostMethod& m, const std::vector<engine::HostArg>& args) {
+    if (engine::host().callStaticVoid(std::string(m.cls), std::string(m.method), std::string(m.sig), args)) {
         return true;
     }
     engine::log(kMissingMethodLog);
     return false;
 }
 
+bool HostCalls::callVoid(const char* cls, const std::string& method, const char* sig,
+                         const std::vector<engine::HostArg>& args) {
+    return callVoid(engine::HostMethod{cls, method, sig}, args);
+}
+
 void HostCalls::sendMSG_PlayVedio() {
-    callVoid(kGameActivityClass, "sendMSG_PlayVedio", "()V");
+    callVoid(host_method::sendMSG_PlayVedio);
 }
 
 void HostCalls::sendMSG_PlayVideo() {
-    callVoid(kGameActivityClass, "sendMSG_PlayVideo", "()V");
+    callVoid(host_method::sendMSG_PlayVideo);
 }
 
 void HostCalls::sendMSG_ColoseAPPDialog() {
-    callVoid(kGameActivityClass, "sendMSG_ColoseAPPDialog", "()V");
+    callVoid(host_method::sendMSG_ColoseAPPDialog);
 }
 
 void HostCalls::sendMSG_MoreAPPClick() {
-    callVoid(kGameActivityClass, "sendMSG_MoreAPPClick", "()V");
+    callVoid(host_method::sendMSG_MoreAPPClick);
 }
 
 bool HostCalls::isNetWorkOk() {
-    const auto online = engine::host().callStaticBool(kGameActivityClass, "isNetWorkOk", "()Z");
+    const engine::HostMethod& m = host_method::isNetWorkOk;
+    const auto online =
+        engine::host().callStaticBool(std::string(m.cls), std::string(m.method), std::string(m.sig));
     if (!online) {
         engine::log(kMissingMethodLog);
     }
@@ -39,15 +45,7 @@ bool HostCalls::isNetWorkOk() {
 }
 
 void HostCalls::sendMSG_UmengAnalytics(const std::string& name, int type) {
-    callVoid(kGameActivityClass, "sendMSG_UmengAnalytics", "(Ljava/lang/String;I)V", {name, type});
-}
-
-void HostCalls::sendMSG_getTheLevelsOfApp() {
-    callVoid(kCreditsActivityClass, "sendMSG_getTheLevelsOfApp", "()V");
-}
-
-void HostCalls::sendMSG_openUsercenter() {
-    callVoid(kCreditsActivityClass, "sendMSG_openUsercenter", "()V");
+    callVoid(host_method::sendMSG_UmengAnalytics, {name, type});
 }
 
 }  // namespace pantrio

@@ -15,9 +15,11 @@ namespace {
 
 // The application object of the running game. It is made by the first native initialisation of an
 // engine and goes with that engine, so a process that boots the game again starts clean.
+// Never destroyed at process exit: the engine's shutdown resets it, and a host that exits with the
+// game running must not have the application torn down under it.
 std::unique_ptr<GameApplication>& applicationSlot() {
-    static std::unique_ptr<GameApplication> slot;
-    return slot;
+    static auto* slot = new std::unique_ptr<GameApplication>();
+    return *slot;
 }
 
 GameApplication* application() {

@@ -20,9 +20,11 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return object.IsObject() && object.HasMember(name) ? &object[name] : nullptr;
 }
 
+// Never destroyed at process exit, for the same reason as the application: only the game's own
+// teardown destroys the instance.
 std::unique_ptr<TQUserSingleton>& instanceSlot() {
-    static std::unique_ptr<TQUserSingleton> slot;
-    return slot;
+    static auto* slot = new std::unique_ptr<TQUserSingleton>();
+    return *slot;
 }
 
 }  // namespace
@@ -52,14 +54,15 @@ void TQUserSingleton::init() {
 }
 
 void TQUserSingleton::jni_getTheLevelsInfoAboutApp() {
-    callJavaStaticVoidMathod_UserPlugin("sendMSG_getTheLevelsOfApp");
+    callJavaStaticVoidMathod_UserPlugin(std::string(host_method::sendMSG_getTheLevelsOfApp.method));
 }
 
 void TQUserSingleton::jni_openUsercenter() {
-    callJavaStaticVoidMathod_UserPlugin("sendMSG_openUsercenter");
+    callJavaStaticVoidMathod_UserPlugin(std::string(host_method::sendMSG_openUsercenter.method));
 }
 
 void TQUserSingleton::callJavaStaticVoidMathod_UserPlugin(const std::string& name) {
+    // The plug-in's methods are all void and take nothing.
     HostCalls::callVoid(kCreditsActivityClass, name, "()V");
 }
 

@@ -77,10 +77,7 @@ TQHttpSingleton* TQHttpSingleton::getInstance() {
 void TQHttpSingleton::destroyInstance() {
     TQHttpSingleton* feed = theFeed;
     theFeed = nullptr;
-    if (feed != nullptr && engine::Engine::current() != nullptr) {
-        engine::http().cancelFor(feed);
-    }
-    delete feed;
+    delete feed;  // its request handle drops the pending answer
 }
 
 bool TQHttpSingleton::hasInstance() {
@@ -145,8 +142,8 @@ void TQHttpSingleton::downloadTheIcons() {
         return;
     }
     isDownloading = true;
-    engine::http().get(
-        goodsListUrl(), kListTag, [this](const engine::HttpResponse& r) { httpRequestCompleted(&r); }, this);
+    pendingRequest = engine::http().get(goodsListUrl(), kListTag,
+                                        [this](const engine::HttpResponse& r) { httpRequestCompleted(&r); });
 }
 
 void TQHttpSingleton::httpRequestCompleted(const engine::HttpResponse* response) {
@@ -201,9 +198,9 @@ void TQHttpSingleton::downloadTheIconsImage() {
             engine::log("skip icon address: not http or https");
             continue;
         }
-        engine::http().get(
-            address, MD5(address).hexdigest(),
-            [this](const engine::HttpResponse& r) { httpRequestImageCompleted(&r); }, this);
+        pendingRequest =
+            engine::http().get(address, MD5(address).hexdigest(),
+                               [this](const engine::HttpResponse& r) { httpRequestImageCompleted(&r); });
         return;
     }
     engine::log("image download over!!!");

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-struct HttpResponse;
-}
+#include "engine/net/HttpClient.h"
 
 namespace pantrio {
 
@@ -57,6 +55,8 @@ private:
     std::string writablePath;
     std::string cachePath;
     bool isDownloading = false;
+    // The request in flight (one at a time): its answer goes with the instance.
+    engine::HttpRequestHandle pendingRequest;
 };
 
 }  // namespace pantrio

@@ -193,6 +193,14 @@ TEST_F(EndToEndTest, AMalformedLineStopsBeforeAnythingRunsWithExitTwo) {
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("line 4: missing argument; usage: tap X Y"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(path("t.jsonl")), "") << "nothing may run before the script is known to be good";
+
+    // The names of scenes are the game's: an unknown one is found before the boot as well.
+    writeFile(path("scene.script"), "wait 1\nscene kitchen 2\n");
+    const Outcome scene = sim({"--seed", "1", "--clock", "1", "--script", path("scene.script").string(),
+                               "--trace", path("t.jsonl").string()});
+    EXPECT_EQ(scene.code, 2);
+    EXPECT_NE(scene.err.find("line 2: unknown scene 'kitchen'"), std::string::npos) << scene.err;
+    EXPECT_EQ(readFile(path("t.jsonl")), "");
 }
 
 TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
@@ -201,11 +209,15 @@ TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
         const Outcome run = sim(args);
         EXPECT_EQ(run.code, 2) << args[0];
         EXPECT_NE(run.err.find("usage: pantrio-sim"), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("--no-auto-movie-end"), std::string::npos) << "a hint, not the whole usage";
         EXPECT_EQ(run.out, "") << args[0];
     }
     const Outcome help = sim({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: pantrio-sim"), std::string::npos);
+    const Outcome version = sim({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("pantrio-sim ", 0), 0u) << version.out;
 }
 
 TEST_F(EndToEndTest, FilesThatCannotBeReadOrWrittenExitOne) {
@@ -219,6 +231,78 @@ TEST_F(EndToEndTest, FilesThatCannotBeReadOrWrittenExitOne) {
         sim({"--seed", "1", "--clock", "1", "--trace", path("no/such/dir/t.jsonl").string()}, &script);
     EXPECT_EQ(noTrace.code, 1);
     EXPECT_NE(noTrace.err.find("t.jsonl"), std::string::npos) << noTrace.err;
+}
+
+// Whatever a user or a fuzzer hands the simulator, it ends with a short message naming the
+// problem and a non-zero exit: never a crash, a hang, a silent run or a terminal full of bytes.
+TEST_F(EndToEndTest, BadArgumentsAndScriptBytesGiveAClearMessageAndANonZeroExit) {
+    fs::create_directory(path("folder"));
+    fs::create_directory(path("empty-pack"));
+    writeFile(path("a-file"), "x");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string script;
+        int code;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"a script that is a folder", {"--script", path("folder").string()}, "", 1, "it is a folder"},
+        {"a pack that is not there",
+         {"--assets", path("nothing").string()},
+         "wait 0.1\n",
+         1,
+         "does not exist"},
+        {"a pack that is a file", {"--assets", path("a-file").string()}, "wait 0.1\n", 1, "is not a folder"},
+        {"a folder that is not a pack",
+         {"--assets", path("empty-pack").string()},
+         "wait 0.1\n",
+         1,
+         "is not an asset pack"},
+        {"a clock at the end of time", {"--clock", "9223372036854775807"}, "", 2, "--clock wants"},
+        {"a clock past the year 9999", {"--clock", "253402300800"}, "", 2, "--clock wants"},
+        {"a seed far too big", {"--seed", "1e300"}, "", 2, "--seed wants"},
+        {"a surface of too many digits", {"--surface", "99999999999999999999x1"}, "", 2, "--surface wants"},
+        {"a binary option", {std::string("--\x01\xff", 4)}, "", 2, "unknown option '--\\x01"},
+        {"a coordinate past the float range", {}, "tap 1e300 0\n", 2, "line 1: '1e300' is farther"},
+        {"a coordinate far off screen", {}, "drag 0 0 0 -2e6\n", 2, "'-2e6' is farther"},
+        {"not a number", {}, "tap nan 0\n", 2, "'nan' is not a number"},
+        {"an endless wait", {}, "wait inf\n", 2, "'inf' is not a number"},
+        {"a wait of 1e300 seconds", {}, "wait 1e300\n", 2, "more than a day"},
+        {"binary bytes",
+         {},
+         std::string("wait 1\n\x01\x02\xfe\x7f\n", 11),
+         2,
+         "line 2: unknown command '\\x01\\x02"},
+        {"a NUL byte in a file name",
+         {},
+         std::string("screenshot a\0b.png\n", 17),
+         2,
+         "line 1: holds a NUL byte"},
+        {"a line of four megabytes", {}, "tap " + std::string(4 << 20, '7') + " 0\n", 2, "line 1: '7777"},
+        {"a screenshot below a file",
+         {},
+         "screenshot " + path("a-file").string() + "/shot.png\n",
+         1,
+         "screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--seed",     "1",       "--clock",
+                                         "1700000000", "--trace", path("t.jsonl").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = sim(args, &c.script);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 2000u) << "a message, not the input echoed back";
+    }
+}
+
+TEST_F(EndToEndTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const std::string script = "\xEF\xBB\xBFwait 0.1\ndump\n";
+    const Outcome run = sim({"--seed", "1", "--clock", "1700000000"}, &script);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("ev":"dump")"), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace pantrio::sim {
 namespace {
 
-TEST(FoundByFuzzing, ScriptCoordinatesBeyondAFloatAreRefusedNotMadeInfinite) {
+TEST(FoundByFuzzing, ScriptCoordinatesTooFarAreRefusedNotMadeInfinite) {
     const struct {
         const char* what;
         std::string script;
@@ -25,11 +25,11 @@ TEST(FoundByFuzzing, ScriptCoordinatesBeyondAFloatAreRefusedNotMadeInfinite) {
         const ParsedScript parsed = parseScript(c.script);
         ASSERT_TRUE(parsed.error);
         EXPECT_EQ(parsed.error->line, c.line);
-        EXPECT_NE(parsed.error->message.find("too large for a coordinate"), std::string::npos)
+        EXPECT_NE(parsed.error->message.find("is farther than 1000000 points"), std::string::npos)
             << parsed.error->message;
     }
-    // The largest float itself is still a coordinate.
-    EXPECT_FALSE(parseScript("tap 3.4e38 -3.4e38\n").error);
+    // The farthest point itself is still a coordinate.
+    EXPECT_FALSE(parseScript("tap 1e6 -1e6\n").error);
 }
 
 }  // namespace

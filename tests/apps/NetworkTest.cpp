@@ -10,9 +10,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
-#include "engine/jni/DesktopHost.h"
 #include "engine/jni/HostBridge.h"
 #include "engine/net/HttpClient.h"
+#include "game/host/HostMethods.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
@@ -54,12 +54,15 @@ TEST(NetworkTest, OnLineRequestsReachTheNetworkAndOffLineOnesFailAtOnce) {
         Sim sim(options);
         ASSERT_TRUE(sim.booted());
         const auto check =
-            sim.engine().host().callStaticBool(engine::DesktopHost::kGameActivity, "isNetWorkOk", "()Z");
+            sim.engine().host().callStaticBool(pantrio::kGameActivityClass, "isNetWorkOk", "()Z");
         EXPECT_EQ(check, std::optional<bool>(online));
 
         const int hitsBefore = server.hits();
         std::optional<engine::HttpResponse> answer;
-        sim.engine().http().get(server.url(), "List", [&](const engine::HttpResponse& r) { answer = r; });
+        sim.engine()
+            .http()
+            .get(server.url(), "List", [&](const engine::HttpResponse& r) { answer = r; })
+            .detach();
         const auto framesBefore = sim.engine().director().frameCount();
         ASSERT_TRUE(sim.run("wait-net 5"));
         ASSERT_TRUE(answer.has_value()) << "online " << online;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,6 +93,23 @@ TEST(SimulatorTest, WaitRunsRoundedSixtiethsOfSimulatedTime) {
         const auto before = sim.engine().director().frameCount();
         ASSERT_TRUE(sim.run(c.line));
         EXPECT_EQ(static_cast<long>(sim.engine().director().frameCount() - before), c.frames) << c.line;
+    }
+}
+
+TEST(SimulatorTest, TraceTimeStaysOnWholeFramesAfterTenHours) {
+    Sim sim;
+    ASSERT_TRUE(sim.booted());
+    ASSERT_TRUE(sim.run("wait 36000"));
+    EXPECT_DOUBLE_EQ(sim.now(), 36000.0);
+    const std::size_t mark = sim.mark();
+    sim.tap(690, 350);
+    const std::vector<pantrio::test::Event> events = sim.eventsSince(mark);
+    ASSERT_FALSE(events.empty());
+    for (const auto& event : events) {
+        const double frames = event.t() * pantrio::sim::Simulator::kFramesPerSecond;
+        // Trace times are rounded to the millisecond: a whole frame is within 0.03 frames of it.
+        EXPECT_NEAR(frames, std::round(frames), 0.03) << event;
+        EXPECT_LE(event.t(), 36000.034) << event;
     }
 }
 
@@ -251,8 +269,10 @@ TEST(SimulatorTest, WaitNetRunsFramesUntilTheLastAnswerIsDelivered) {
 
     // Without network every request fails at once, and its answer still waits for a frame.
     int answers = 0;
-    sim.engine().http().get("http://127.0.0.1:9/nothing", "probe",
-                            [&](const engine::HttpResponse&) { ++answers; });
+    sim.engine()
+        .http()
+        .get("http://127.0.0.1:9/nothing", "probe", [&](const engine::HttpResponse&) { ++answers; })
+        .detach();
     before = sim.engine().director().frameCount();
     EXPECT_TRUE(sim.simulator().waitNet(5));
     EXPECT_EQ(answers, 1);

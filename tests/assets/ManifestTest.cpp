@@ -79,6 +79,113 @@ INSTANTIATE_TEST_SUITE_P(
             "\"x.png\" is made twice"},
         BadCase{"JSON syntax", R"({"scene":"s",)", "JSON error"}));
 
+// The symbol table beside one picture and one sequence; each broken row is refused with its reason.
+class BadSymbol : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadSymbol, IsRefusedWithAReason) {
+    const std::string pictures = R"({"scene":"s","pictures":[{"name":"a.png","size":[40,40]},
+        {"name":"bg.png","kind":"background","size":[40,40]},{"name":"n.png","kind":"digits","size":[20,100]}],
+        "atlases":[{"name":"x","frames":[{"sequence":"f%d.png","from":1,"to":2,"size":[40,40]}]}]})";
+    const Manifest m = parseManifest({{"scene.json", pictures}, {"symbols.json", GetParam().json}});
+    ASSERT_FALSE(m.errors.empty()) << GetParam().what;
+    EXPECT_NE(allErrors(m).find(GetParam().message), std::string::npos) << allErrors(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSymbol,
+    testing::Values(
+        BadCase{"misspelt key",
+                R"({"scene":"t","symbols":[{"name":"a.png","symbol":"1F955","flipped":true}]})",
+                "unknown key \"flipped\""},
+        BadCase{"not hex", R"({"scene":"t","symbols":[{"name":"a.png","symbol":"1F95G"}]})",
+                "code points in hex"},
+        BadCase{"a surrogate", R"({"scene":"t","symbols":[{"name":"a.png","symbol":"D83E"}]})",
+                "code points in hex"},
+        BadCase{"beyond Unicode", R"({"scene":"t","symbols":[{"name":"a.png","symbol":"110000"}]})",
+                "code points in hex"},
+        BadCase{"no code points", R"({"scene":"t","symbols":[{"name":"a.png","symbol":" "}]})",
+                "code points in hex"},
+        BadCase{"unknown tint",
+                R"({"scene":"t","symbols":[{"name":"a.png","symbol":"1F955","tint":"rotten"}]})",
+                "\"tint\" must be"},
+        BadCase{"a turn that is not a quarter",
+                R"({"scene":"t","symbols":[{"name":"a.png","symbol":"1F99E","turn":45}]})",
+                "\"turn\" must be"},
+        BadCase{"a glyph outside its picture",
+                R"({"scene":"t","symbols":[{"name":"a.png","symbol":"1F955","at":[1.5,0.5]}]})",
+                "inside its picture"},
+        BadCase{"a glyph of no size",
+                R"({"scene":"t","symbols":[{"name":"a.png","symbol":"1F955","size":0}]})",
+                "inside its picture"},
+        BadCase{"nothing to draw", R"({"scene":"t","symbols":[{"name":"a.png","on":"shape"}]})",
+                "at least one glyph"},
+        BadCase{"flip without a symbol",
+                R"({"scene":"t","symbols":[{"name":"a.png","flip":true,"glyphs":[{"symbol":"2B50"}]}]})",
+                "belongs to a \"symbol\""},
+        BadCase{"a name and a sequence",
+                R"({"scene":"t","symbols":[{"name":"a.png","sequence":"f%d.png","symbol":"2B50"}]})",
+                "one picture (\"name\") or one sequence"},
+        BadCase{"a renamed picture", R"({"scene":"t","symbols":[{"name":"b.png","symbol":"2B50"}]})",
+                "no picture of this name"},
+        BadCase{"a sequence that is not there",
+                R"({"scene":"t","symbols":[{"sequence":"g%d.png","symbol":"2B50"}]})",
+                "no picture of this name"},
+        BadCase{
+            "the same picture twice",
+            R"({"scene":"t","symbols":[{"name":"a.png","symbol":"2B50"},{"name":"a.png","symbol":"1F955"}]})",
+            "named twice"},
+        BadCase{"the digit strip", R"({"scene":"t","symbols":[{"name":"n.png","symbol":"0031"}]})",
+                "digit strip"},
+        BadCase{"a background on a shape",
+                R"({"scene":"t","symbols":[{"name":"bg.png","on":"shape","glyphs":[{"symbol":"1F3EA"}]}]})",
+                "keeps its own look"}));
+
+TEST(SymbolTable, GivesPicturesTheirGlyphsByNameOrSequenceAndCopiesTakeThem) {
+    const Manifest m = parseManifest({{"veg.json", R"({"scene":"veg","atlases":[{"name":"veg","frames":[
+            {"sequence":"s92LionSay%d.png","from":1,"to":3,"size":[240,240],"label":"lion speaks"},
+            {"name":"s92Tomato_1.png","size":[88,84],"color":"#795548","label":"tomato","sublabel":"bad"},
+            {"sequence":"s93_2_obj%d.png","from":1,"to":2,"size":[150,120],"colors":["#fdd835","#8e24aa"]},
+            {"name":"s92BG.png","kind":"background","size":[1024,768]},
+            {"name":"S92_price2.png","same_as":"s92_price2.png"}]}],
+            "pictures":[{"name":"s92_price2.png","size":[76,54],"label":"2 coins"}]})"},
+                                      {"symbols.json", R"({"scene":"symbols","symbols":[
+            {"sequence":"s92LionSay%d.png","symbol":"1F981","glyphs":[{"symbol":"1F4AC","at":[0.8,0.8]}]},
+            {"name":"s92LionSay2.png","symbol":"1F981","flip":true},
+            {"name":"s92Tomato_1.png","symbol":"1F345","tint":"bad"},
+            {"sequence":"s93_2_obj%d.png","symbol":"1F380","tint":"color"},
+            {"name":"s92BG.png","glyphs":[{"symbol":"1F5D1","at":[0.7,0.4],"size":0.1}]},
+            {"name":"s92_price2.png","symbol":"1FA99","on":"shape","at":[0.2,0.5]},
+            {"name":"s92LionSay3.png","symbol":"1F469 200D 1F373"}]})"}});
+    ASSERT_TRUE(m.errors.empty()) << allErrors(m);
+    const auto& frames = m.atlases[0].frames;
+    ASSERT_EQ(frames.size(), 8u);
+    const auto& say1 = frames[0];
+    EXPECT_EQ(say1.kind, "symbol");
+    ASSERT_EQ(say1.glyphs.size(), 2u);
+    EXPECT_EQ(say1.glyphs[0].text, "\xF0\x9F\xA6\x81");  // the lion face, as UTF-8
+    EXPECT_DOUBLE_EQ(say1.glyphs[1].x, 0.8);
+    EXPECT_DOUBLE_EQ(say1.glyphs[1].size, 0.3);  // a further glyph is small unless it says
+    EXPECT_EQ(say1.glyphLabel, "none");          // the lion's word goes from the lion
+    EXPECT_EQ(say1.frameNumber, 1);              // and the frame keeps its number
+    // The row of one frame wins over the row of its sequence.
+    ASSERT_EQ(frames[1].glyphs.size(), 1u);
+    EXPECT_TRUE(frames[1].glyphs[0].flip);
+    EXPECT_EQ(frames[2].glyphs[0].text, "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3");
+    EXPECT_EQ(frames[3].glyphs[0].tint, "bad");
+    EXPECT_EQ(frames[4].glyphs[0].tint, "#fdd835");  // each ribbon in its own colour
+    EXPECT_EQ(frames[5].glyphs[0].tint, "#8e24aa");
+    EXPECT_EQ(frames[6].kind, "background");  // decorated, still drawn as a background
+    EXPECT_EQ(frames[6].glyphs.size(), 1u);
+    // The copy under another name draws its source's card: shape, coin and word.
+    const auto& copy = frames[7];
+    EXPECT_EQ(copy.name, "S92_price2.png");
+    EXPECT_EQ(copy.kind, "symbol");
+    EXPECT_TRUE(copy.onShape);
+    EXPECT_EQ(copy.glyphLabel, "keep");
+    EXPECT_DOUBLE_EQ(copy.glyphs[0].size, 0.7);
+    EXPECT_EQ(copy.label, "2 coins");
+}
+
 TEST(Manifest, SequencesExpandToEveryNumberWithTheirOwnLabelsAndColours) {
     const Manifest m =
         parseOne(R"({"scene":"scale","atlases":[{"name":"atlas","defaults":{"shape":"round","size":[10,20]},
@@ -149,6 +256,36 @@ TEST(Manifest, AllFilesListsAtlasPicturesAndListsBesideTheOtherFiles) {
     EXPECT_EQ(files,
               (std::vector<std::string>{"BuyClothes/image/s98ImgOne.png", "BuyClothes/image/s98ImgOne.plist",
                                         "BuyClothes/audio/s98lion.mp3", "s96PackFlash.plist"}));
+}
+
+TEST(Utf8FromCodePoints, EncodesEachLengthAndRefusesWhatIsNoCharacter) {
+    struct Case {
+        const char* hex;
+        const char* utf8;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"41", "A"},
+        {"e9", "\xC3\xA9"},
+        {"2B50", "\xE2\xAD\x90"},
+        {"1F955", "\xF0\x9F\xA5\x95"},
+        {"  1F1EC   1F1E7 ", "\xF0\x9F\x87\xAC\xF0\x9F\x87\xA7"},
+        {"10FFFF", "\xF4\x8F\xBF\xBF"},
+        {"", nullptr},
+        {"0", nullptr},
+        {"DFFF", nullptr},
+        {"110000", nullptr},
+        {"0001F955", nullptr},
+        {"U+1F955", nullptr},
+        {"1F955,2B50", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto text = assetgen::utf8FromCodePoints(c.hex);
+        if (c.utf8 == nullptr) {
+            EXPECT_FALSE(text) << c.hex;
+        } else {
+            EXPECT_EQ(text.value_or("(refused)"), c.utf8) << c.hex;
+        }
+    }
 }
 
 TEST(FormatNumbered, FillsExactlyOneIntegerConversion) {

@@ -31,7 +31,7 @@ const std::string& folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
     engine::FileUtils files{"", folder()};
     std::ofstream(folder() + engine::KeyValueStore::kFileName, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,7 +86,7 @@ TEST(PlayerScript, StopsAtTheFirstWrongLineAndNamesIt) {
         int line;
     } cases[] = {
         {"wait 1\nwindow open\n", 2},
-        {"key f1", 1},
+        {"key f4", 1},
         {"window close\nkey\n", 2},
         {"wait 1\n\ntap 1\n", 3},  // the simulator's own check
     };
@@ -114,7 +115,7 @@ TEST(PlayerHost, SaysWhatTheAndroidHostWouldDoAndKeepsTheTwoRequestsItAnswers) {
               "host: sendMSG_ColoseAPPDialog: the Android host asks whether to leave the game\n");
 }
 
-TEST(PlayerBoot, FollowsTheRealClockUnlessOneIsGivenAndMakesTheWritableFolder) {
+TEST(PlayerBoot, StartsTheClockAtTheRealTimeUnlessOneIsGivenAndMakesTheWritableFolder) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("pantrio-boot-" + std::to_string(::getpid()));
     Options options;
@@ -122,7 +123,10 @@ TEST(PlayerBoot, FollowsTheRealClockUnlessOneIsGivenAndMakesTheWritableFolder) {
     engine::EngineConfig config;
     std::string error;
     ASSERT_TRUE(makeEngineConfig(options, nullptr, config, error)) << error;
-    EXPECT_FALSE(config.fixedClock);
+    // The clock runs with the game's frames from the real time at the start, so that a session
+    // replays in the simulator.
+    EXPECT_TRUE(config.fixedClock);
+    EXPECT_NEAR(static_cast<double>(config.clockStart), static_cast<double>(std::time(nullptr)), 5.0);
     EXPECT_EQ(config.writableDir, options.writableDir + "/");
     EXPECT_TRUE(std::filesystem::is_directory(config.writableDir));
 
@@ -156,17 +160,22 @@ TEST(PlayerOverlay, ResizingTheWindowUnderTheExitDialogKeepsOnlyTheFontsOfTheCur
     ASSERT_NE(renderer, nullptr);
     {
         Overlay overlay;
+        TextPainter text;
+        const auto draw = [&](engine::Size output) {
+            text.begin(renderer, output);
+            overlay.draw(renderer, output, text);
+        };
         overlay.setExitDialog(true);
-        overlay.draw(renderer, {1280, 768});
+        draw({1280, 768});
         const long atFirstSize = openFiles();
         // A window edge dragged from full size down to half: a new text size almost every frame.
         for (int step = 1; step <= 60; ++step) {
             const float w = 1280.0f - 10.0f * static_cast<float>(step);
-            overlay.draw(renderer, {w, w * 0.6f});
+            draw({w, w * 0.6f});
         }
         EXPECT_LE(openFiles(), atFirstSize) << "fonts of sizes no longer drawn are still open";
         // The words still come out at the last size: ink on the panel where its question is.
-        overlay.draw(renderer, {640, 384});
+        draw({640, 384});
         SDL_RenderFlush(renderer);
         int ink = 0;
         for (int y = 140; y < 175; ++y) {
@@ -179,6 +188,25 @@ TEST(PlayerOverlay, ResizingTheWindowUnderTheExitDialogKeepsOnlyTheFontsOfTheCur
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerBoot, TheReplayHeaderNamesTheWorldOfTheRunInSimulatorOptions) {
+    Options options;
+    engine::EngineConfig config;
+    config.seed = 77;
+    config.clockStart = 1700000123;
+    EXPECT_EQ(replayHeader(options, config, {1024, 600}),
+              "# pantrio-sim --seed 77 --clock 1700000123 --no-auto-movie-end --surface 1024x600");
+    options.network = true;
+    options.assetsDir = "/home/me/my pack's/";
+    EXPECT_EQ(
+        replayHeader(options, config, {1280, 768}),
+        "# pantrio-sim --seed 77 --clock 1700000123 --no-auto-movie-end --surface 1280x768 --network on "
+        "--assets '/home/me/my pack'\\''s/'");
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Color.h"
+#include "engine/core/ExactFit.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/jni/HostBridge.h"
 #include "engine/net/HttpTransport.h"
-#include "engine/render/ExactFit.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
-#include "engine/render/ClipsChildren.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/ClipsChildren.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -25,6 +30,7 @@ using engine::Size;
 using engine::Sprite;
 using engine::SpriteFrame;
 using namespace render_test;
+namespace fs = std::filesystem;
 
 // A scroll view's essence: a node that shows its subtree only inside its own rectangle.
 class ClipNode : public Node, public engine::ClipsChildren {
@@ -134,6 +140,31 @@ const std::vector<SceneCase>& sceneCases() {
              f.scene().addChild(s);
          },
          {{{33, 50}, kGreen}, {{67, 50}, kRed}}},
+        {"a quarter turn of a picture flipped in y",
+         [](RenderFixture& f) {
+             Sprite* s = placed(Sprite::create("quadrants.png"), {50, 50}, 4);
+             s->setFlipY(true);
+             s->setRotation(90);
+             f.scene().addChild(s);
+         },
+         {{{30, 70}, kRed}, {{70, 70}, kBlue}, {{30, 30}, kGreen}, {{70, 30}, kYellow}}},
+        {"a quarter turn of a picture flipped in x",
+         [](RenderFixture& f) {
+             Sprite* s = placed(Sprite::create("quadrants.png"), {50, 50}, 4);
+             s->setFlipX(true);
+             s->setRotation(90);
+             f.scene().addChild(s);
+         },
+         {{{30, 70}, kYellow}, {{70, 70}, kGreen}, {{30, 30}, kBlue}, {{70, 30}, kRed}}},
+        {"a turned atlas frame turned again by a quarter",
+         [](RenderFixture& f) {
+             Sprite* s = placed(
+                 Sprite::createWithFrame(frameOf(f, "halves-turned.png", {0, 0, 8, 4}, true, {}, {8, 4})),
+                 {50, 50}, 5);
+             s->setRotation(-90);  // the red left half ends up at the bottom
+             f.scene().addChild(s);
+         },
+         {{{50, 38}, kRed}, {{50, 62}, kGreen}}},
         {"flipping x mirrors the picture",
          [](RenderFixture& f) {
              Sprite* s = placed(Sprite::create("halves.png"), {50, 50}, 5);
@@ -273,11 +304,43 @@ TEST_P(SceneDrawing, PixelFacts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, SceneDrawing,
-                         ::testing::Values(Size(200, 100), Size(100, 250), Size(1280, 768)),
+                         ::testing::Values(Size(200, 100), Size(100, 250), Size(1280, 768), Size(1024, 768)),
                          [](const auto& output) {
                              return std::to_string(static_cast<int>(output.param.width)) + "x" +
                                     std::to_string(static_cast<int>(output.param.height));
                          });
+
+// A picture as large as the design screen, drawn over the whole output as a menu's background is:
+// SDL's software geometry read past such a texture's pixels at these scales.
+TEST(FullScreenPicture, FillsTheOutputAtCommonScreenSizes) {
+    constexpr struct {
+        int w, h;
+    } kSizes[] = {{1024, 768}, {1000, 600}, {800, 600},   {960, 540},   {1136, 640},
+                  {1440, 900}, {1600, 900}, {1920, 1200}, {2048, 1536}, {2560, 1600}};
+    for (const auto& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        RenderFixture f({static_cast<float>(size.w), static_cast<float>(size.h)});
+        writePicture(f.dir() / "backdrop.png", 1280, 768,
+                     {{0, 0, 640, 384, kRed},
+                      {640, 0, 640, 384, kGreen},
+                      {0, 384, 640, 384, kBlue},
+                      {640, 384, 640, 384, kYellow}});
+        Sprite* backdrop = placed(Sprite::create("backdrop.png"), {50, 50});
+        backdrop->setScaleX(100.0f / 1280);
+        backdrop->setScaleY(100.0f / 768);
+        f.scene().addChild(backdrop);
+        f.frame();
+        for (const Probe& p : std::initializer_list<Probe>{{{1, 99}, kRed},
+                                                           {{99, 99}, kGreen},
+                                                           {{1, 1}, kBlue},
+                                                           {{99, 1}, kYellow},
+                                                           {{40, 60}, kRed},
+                                                           {{60, 40}, kYellow}}) {
+            EXPECT_TRUE(near(f.at(p.design), p.expected))
+                << "at (" << p.design.x << ", " << p.design.y << ")";
+        }
+    }
+}
 
 TEST(FadeDrawing, RisesToTheColourAtTheMiddleAndFallsOntoTheNewScene) {
     RenderFixture f;
@@ -356,6 +419,47 @@ TEST(Screenshot, SavesAnOpaquePictureOfTheFrame) {
     SDL_FreeSurface(loaded);
 
     EXPECT_FALSE(f.renderer().savePng((f.dir() / "no" / "such" / "folder.png").string()));
+}
+
+// A disk that fills up half way through the picture, as a file size limit makes it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(Screenshot, AFullDiskFailsAndLeavesTheOldPictureWhole) {
+    RenderFixture f;
+    f.scene().addChild(placed(Sprite::create("quadrants.png"), {50, 50}, 5));
+    f.frame();
+    const fs::path file = f.dir() / "shot.png";
+    ASSERT_TRUE(f.renderer().savePng(file.string()));
+    const auto whole = fs::file_size(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "the old picture";
+    {
+        FileSizeLimit full(whole / 2);
+        EXPECT_FALSE(f.renderer().savePng(file.string()));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the old picture");
+    EXPECT_FALSE(fs::exists(file.string() + ".new"));
 }
 
 }  // namespace

@@ -2,11 +2,81 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/render/sdl/SdlSceneRenderer.h"
+#include "engine/resources/FileUtils.h"
 
 namespace engine {
+
+namespace {
+
+// An SDL stream that grows a string, so the PNG is whole in memory before any of it reaches a file.
+struct GrowingBuffer {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+GrowingBuffer& bufferOf(SDL_RWops* rw) {
+    return *static_cast<GrowingBuffer*>(rw->hidden.unknown.data1);
+}
+
+Sint64 bufferSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(bufferOf(rw).bytes.size());
+}
+
+Sint64 bufferSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    GrowingBuffer& b = bufferOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(b.at)
+                                                : static_cast<Sint64>(b.bytes.size());
+    if (base + offset < 0) {
+        return SDL_SetError("seek before the start");
+    }
+    b.at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(b.at);
+}
+
+size_t bufferRead(SDL_RWops* /*rw*/, void* /*ptr*/, size_t /*size*/, size_t /*count*/) {
+    return 0;
+}
+
+size_t bufferWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t count) {
+    GrowingBuffer& b = bufferOf(rw);
+    const std::size_t n = size * count;
+    if (b.bytes.size() < b.at + n) {
+        b.bytes.resize(b.at + n);
+    }
+    std::memcpy(b.bytes.data() + b.at, ptr, n);
+    b.at += n;
+    return count;
+}
+
+int bufferClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::string& png) {
+    GrowingBuffer buffer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        return false;
+    }
+    rw->size = bufferSize;
+    rw->seek = bufferSeek;
+    rw->read = bufferRead;
+    rw->write = bufferWrite;
+    rw->close = bufferClose;
+    rw->hidden.unknown.data1 = &buffer;
+    const bool encoded = IMG_SavePNG_RW(surface, rw, 1) == 0;
+    png = std::move(buffer.bytes);
+    return encoded;
+}
+
+}  // namespace
 
 SoftwareRenderer::SoftwareRenderer(TextureCache* textures, Size pixels) : textures_(textures) {
     create(pixels);
@@ -102,12 +172,21 @@ bool saveOpaquePng(SDL_Surface* surface, const std::string& path) {
             row[x * 4 + 3] = 255;
         }
     }
-    const bool saved = IMG_SavePNG(copy, path.c_str()) == 0;
-    if (!saved) {
-        std::fprintf(stderr, "pantrio: cannot save %s (%s)\n", path.c_str(), IMG_GetError());
-    }
+    // Encoded whole, then written beside the target and renamed over it: a full disk or a failing
+    // write leaves no cut picture under the name, and says so.
+    std::string png;
+    const bool encoded = encodePng(copy, png);
     SDL_FreeSurface(copy);
-    return saved;
+    if (!encoded) {
+        std::fprintf(stderr, "pantrio: cannot save %s (%s)\n", path.c_str(), IMG_GetError());
+        return false;
+    }
+    if (!writeFileReplacing(path, png)) {
+        SDL_SetError("%s", std::strerror(errno));
+        std::fprintf(stderr, "pantrio: cannot save %s (%s)\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

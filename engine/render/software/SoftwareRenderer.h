@@ -7,7 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "engine/render/Renderer.h"
+#include "engine/director/Renderer.h"
 
 namespace engine {
 

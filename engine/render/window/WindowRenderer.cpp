@@ -1,7 +1,11 @@
 #include "engine/render/window/WindowRenderer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
+#include "engine/director/Director.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/sdl/SdlSceneRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 
@@ -23,11 +27,48 @@ SDL_Renderer* makeAccelerated(SDL_Window* window, bool vsync) {
     return renderer;
 }
 
+// Without a display named anywhere SDL would try each of its drivers in turn (some complain on
+// standard error) and end with one that draws nowhere; a driver named in SDL_VIDEODRIVER is taken
+// as asked.
+bool displayNamed() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// SDL falls back to drivers that draw nowhere when no display answers; a window nobody can see
+// would run for ever, so those count only when they were asked for by name.
+bool drawsNowhereUnasked() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = current != nullptr ? current : "";
+    if (driver != "offscreen" && driver != "dummy") {
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || driver != asked;
+}
+
 }  // namespace
 
 WindowRenderer::WindowRenderer(TextureCache* textures, WindowOptions options) : textures_(textures) {
+    if (!displayNamed()) {
+        std::fprintf(stderr,
+                     "pantrio: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "pantrio: no display (%s)\n", SDL_GetError());
+        return;
+    }
+    if (drawsNowhereUnasked()) {
+        std::fprintf(stderr,
+                     "pantrio: no display to open a window on (SDL fell back to its %s driver; set "
+                     "SDL_VIDEODRIVER=%s to play without a picture)\n",
+                     SDL_GetCurrentVideoDriver(), SDL_GetCurrentVideoDriver());
         return;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -102,15 +143,55 @@ void WindowRenderer::drawFrame(Director& director) {
     if (output.width <= 0 || output.height <= 0) {
         return;  // minimized
     }
-    scene_->draw(director, output);
+    // The scene keeps its shape: drawn into the letterboxed area, with black bars around it.
+    const Rect area = Letterbox(director.designSize(), output).area();
+    const SDL_Rect viewport{static_cast<int>(area.origin.x + 0.5f), static_cast<int>(area.origin.y + 0.5f),
+                            static_cast<int>(area.size.width + 0.5f),
+                            static_cast<int>(area.size.height + 0.5f)};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    scene_->draw(director, {static_cast<float>(viewport.w), static_cast<float>(viewport.h)});
+    SDL_RenderSetViewport(renderer_, nullptr);
+    fillBars(viewport, output);
     if (overlay_) {
         overlay_(renderer_, output);
     }
     if (!screenshotPath_.empty()) {
-        saveScreenshot(screenshotPath_);
+        const bool saved = saveScreenshot(screenshotPath_);
         screenshotPath_.clear();
+        if (auto done = std::move(screenshotDone_)) {
+            screenshotDone_ = nullptr;
+            done(saved);
+        }
     }
     SDL_RenderPresent(renderer_);
+}
+
+void WindowRenderer::fillBars(const SDL_Rect& area, Size output) const {
+    const int w = static_cast<int>(output.width);
+    const int h = static_cast<int>(output.height);
+    const SDL_Rect bars[] = {
+        {0, 0, area.x, h},
+        {area.x + area.w, 0, w - area.x - area.w, h},
+        {0, 0, w, area.y},
+        {0, area.y + area.h, w, h - area.y - area.h},
+    };
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(renderer_, &bar);
+        }
+    }
+}
+
+void WindowRenderer::setFullscreen(bool on) {
+    if (window_ != nullptr) {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+}
+
+bool WindowRenderer::isFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool WindowRenderer::handleEvent(const SDL_Event& event) {

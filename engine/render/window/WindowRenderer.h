@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/render/Renderer.h"
+#include "engine/director/Renderer.h"
 
 namespace engine {
 
@@ -24,7 +24,9 @@ struct WindowOptions {
 };
 
 // An SDL window drawn through SDL's OpenGL renderer (a real GPU, or llvmpipe), or through SDL's
-// software renderer when no accelerated one can be made. `drawFrame` draws and presents.
+// software renderer when no accelerated one can be made. `drawFrame` draws and presents; the design
+// area keeps its shape in a window of another one (letterboxed, black bars). Without a display it
+// does not open: SDL's offscreen and dummy drivers are used only when SDL_VIDEODRIVER names them.
 //
 //   WindowRenderer window(&engine.textures(), {});
 //   if (!window.isOpen()) { ... }
@@ -47,6 +49,9 @@ public:
 
     void drawFrame(Director& director) override;
 
+    void setFullscreen(bool on);
+    [[nodiscard]] bool isFullscreen() const;
+
     // Drawn over every frame, in output pixels, before it is presented (the player's own panels).
     using Overlay = std::function<void(SDL_Renderer* renderer, Size output)>;
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
@@ -56,17 +61,22 @@ public:
     bool handleEvent(const SDL_Event& event);
 
     // Saves the next frame drawn as an opaque PNG (read back before it is presented, since the
-    // back buffer is undefined afterwards).
-    void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    // back buffer is undefined afterwards). `done` hears whether it was saved.
+    void requestScreenshot(std::string path, std::function<void(bool saved)> done = {}) {
+        screenshotPath_ = std::move(path);
+        screenshotDone_ = std::move(done);
+    }
 
 private:
     TextureCache* textures_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool saveScreenshot(const std::string& path) const;
+    void fillBars(const SDL_Rect& area, Size output) const;
 
     std::string driver_;
     std::string screenshotPath_;
+    std::function<void(bool)> screenshotDone_;
     Overlay overlay_;
     std::unique_ptr<SdlSceneRenderer> scene_;
 };

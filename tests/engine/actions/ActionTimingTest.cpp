@@ -181,6 +181,42 @@ TEST_F(ActionTiming, EasedActionsFollowTheCurveAndLandExactly) {
     EXPECT_EQ(actions().runningActionCount(board), 0u);
 }
 
+// Each named easing is the one ease action with its own curve: a move along x by 100 is at
+// 100 * curve(t) on every frame, and lands on 100.
+TEST_F(ActionTiming, EachNamedEasingRunsItsOwnCurve) {
+    using Make = IntervalAction* (*)(IntervalAction*);
+    const struct {
+        const char* name;
+        Make make;
+        double (*curve)(double);
+    } cases[] = {
+        {"bounce-out", [](IntervalAction* a) -> IntervalAction* { return EaseBounceOut::create(a); },
+         easing::bounceOut},
+        {"back-in", [](IntervalAction* a) -> IntervalAction* { return EaseBackIn::create(a); },
+         easing::backIn},
+        {"back-out", [](IntervalAction* a) -> IntervalAction* { return EaseBackOut::create(a); },
+         easing::backOut},
+        {"sine-in", [](IntervalAction* a) -> IntervalAction* { return EaseSineIn::create(a); },
+         easing::sineIn},
+        {"sine-in-out", [](IntervalAction* a) -> IntervalAction* { return EaseSineInOut::create(a); },
+         easing::sineInOut},
+    };
+    for (const auto& c : cases) {
+        Node* node = Node::create();
+        IntervalAction* eased = c.make(MoveTo::create(0.5f, {100, 0}));
+        ASSERT_NE(eased, nullptr) << c.name;
+        EXPECT_EQ(eased->duration(), 0.5f) << c.name;
+        run(node, eased);
+        for (int i = 1; i < 30; ++i) {
+            frames(1);
+            EXPECT_NEAR(node->position().x, 100 * c.curve(i / 30.0), 1e-3) << c.name << " frame " << i;
+        }
+        frames(1);
+        EXPECT_EQ(node->position(), Point(100, 0)) << c.name;
+        EXPECT_EQ(c.make(nullptr), nullptr) << c.name << ": nothing to wrap";
+    }
+}
+
 // Bounce-out runs the sequence's time up past a boundary, back below it and up again: the part
 // beyond the boundary is reached once and the callback there fires once.
 TEST_F(ActionTiming, EasedSequenceNeverRunsAPartTwice) {

@@ -4,8 +4,8 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 #include "tests/engine/actions/ActionFixture.h"
 
 namespace engine::test {

@@ -21,7 +21,7 @@ using engine::Ref;
 TEST(Log, EachLineIsOneTraceEvent) {
     engine::Trace trace;
     trace.setRecording(true);
-    engine::Log log(trace);
+    engine::Log log(trace.logSink());
     log.line("jni:此方法不存在");
     log.line("icons count:0");
     ASSERT_EQ(trace.lines().size(), 2u);

@@ -5,9 +5,9 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Application.h"
+#include "engine/director/Renderer.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "tests/engine/scene/EngineFixture.h"
 

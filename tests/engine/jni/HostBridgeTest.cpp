@@ -15,8 +15,17 @@ using engine::DesktopHost;
 using engine::HostArg;
 using engine::HostBridge;
 
-constexpr const char* kGame = DesktopHost::kGameActivity;
-constexpr const char* kCredits = DesktopHost::kCreditsActivity;
+constexpr const char* kGame = "com/tavimo/english/pantrio/PlumoGameActivity";
+constexpr const char* kCredits = "com/tavimo/plugin/credits/TQCreditsActivity";
+
+// A host with a few methods of two classes, as a game would give it.
+constexpr engine::HostMethod kMethods[] = {
+    {kGame, "sendMSG_PlayVedio", "()V"},
+    {kGame, "sendMSG_PlayVideo", "()V"},
+    {kGame, "isNetWorkOk", "()Z"},
+    {kGame, "sendMSG_UmengAnalytics", "(Ljava/lang/String;I)V"},
+    {kCredits, "sendMSG_openUsercenter", "()V"},
+};
 
 class HostBridgeTest : public ::testing::Test {
 protected:
@@ -24,7 +33,7 @@ protected:
 
     // A bridge over a desktop host that records the calls it accepts.
     HostBridge desktopBridge(bool networkOk = false) {
-        auto host = std::make_unique<DesktopHost>(networkOk);
+        auto host = std::make_unique<DesktopHost>(kMethods, networkOk);
         host->setOnCall([this](const std::string& method, const std::vector<HostArg>& args) {
             std::string line = method;
             for (const HostArg& a : args) {
@@ -71,7 +80,7 @@ TEST_F(HostBridgeTest, WithoutABackendNothingIsFound) {
     EXPECT_NE(trace.lines()[1].find(R"("found":false)"), std::string::npos);
 }
 
-TEST_F(HostBridgeTest, TheDesktopHostKnowsTheGamesMethodsWithTheirExactSignatures) {
+TEST_F(HostBridgeTest, TheDesktopHostKnowsItsMethodsWithTheirExactSignatures) {
     HostBridge bridge = desktopBridge();
     const struct {
         const char* cls;
@@ -81,10 +90,8 @@ TEST_F(HostBridgeTest, TheDesktopHostKnowsTheGamesMethodsWithTheirExactSignature
     } cases[] = {
         {kGame, "sendMSG_PlayVedio", "()V", true},
         {kGame, "sendMSG_PlayVideo", "()V", true},
-        {kGame, "sendMSG_ColoseAPPDialog", "()V", true},
-        {kGame, "sendMSG_MoreAPPClick", "()V", true},
-        {kCredits, "sendMSG_getTheLevelsOfApp", "()V", true},
         {kCredits, "sendMSG_openUsercenter", "()V", true},
+        {kGame, "sendMSG_MoreAPPClick", "()V", false},    // not in its table
         {kCredits, "sendMSG_PlayVedio", "()V", false},    // the other class
         {kGame, "sendMSG_openUsercenter", "()V", false},  // the other class
         {kGame, "sendMSG_PlayVedio", "(I)V", false},      // wrong signature
@@ -96,9 +103,8 @@ TEST_F(HostBridgeTest, TheDesktopHostKnowsTheGamesMethodsWithTheirExactSignature
         EXPECT_EQ(bridge.callStaticVoid(c.cls, c.method, c.sig), c.found)
             << c.cls << "." << c.method << c.sig;
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"sendMSG_PlayVedio", "sendMSG_PlayVideo",
-                                               "sendMSG_ColoseAPPDialog", "sendMSG_MoreAPPClick",
-                                               "sendMSG_getTheLevelsOfApp", "sendMSG_openUsercenter"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"sendMSG_PlayVedio", "sendMSG_PlayVideo", "sendMSG_openUsercenter"}));
 }
 
 TEST_F(HostBridgeTest, ArgumentsMustFitTheSignature) {
@@ -120,7 +126,7 @@ TEST_F(HostBridgeTest, ArgumentsMustFitTheSignature) {
 }
 
 TEST_F(HostBridgeTest, TheNetworkCheckAnswersFromTheFlag) {
-    auto host = std::make_unique<DesktopHost>(false);
+    auto host = std::make_unique<DesktopHost>(kMethods, false);
     DesktopHost* desktop = host.get();
     HostBridge bridge(trace, std::move(host));
     EXPECT_EQ(bridge.callStaticBool(kGame, "isNetWorkOk", "()Z"), false);

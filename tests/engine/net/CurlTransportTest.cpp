@@ -81,13 +81,15 @@ TEST(CurlTransport, FetchesThroughTheClientAndDeliversOnTheCallingThread) {
     engine::HttpClient http(trace, std::make_unique<CurlTransport>());
     std::string body;
     std::thread::id handlerThread;
-    http.get(server.url("/goods/goodsinfo?platform=2"), "List", [&](const HttpResponse& r) {
-        EXPECT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.status, 200);
-        EXPECT_EQ(r.tag, "List");
-        body = r.body;
-        handlerThread = std::this_thread::get_id();
-    });
+    http.get(server.url("/goods/goodsinfo?platform=2"), "List",
+             [&](const HttpResponse& r) {
+                 EXPECT_TRUE(r.ok) << r.error;
+                 EXPECT_EQ(r.status, 200);
+                 EXPECT_EQ(r.tag, "List");
+                 body = r.body;
+                 handlerThread = std::this_thread::get_id();
+             })
+        .detach();
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (http.inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
         http.deliver();

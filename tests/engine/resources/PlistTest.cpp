@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -116,6 +117,25 @@ TEST(Plist, ARepeatedKeyKeepsItsPlaceAndTheLastValue) {
     EXPECT_EQ(d["a"].text(), "3");
 }
 
+// An atlas of a whole game's frames has many thousands of keys: reading takes time in proportion.
+TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
+    constexpr int kKeys = 80000;
+    std::string xml = "<plist><dict>";
+    for (int i = 0; i < kKeys; ++i) {
+        xml += "<key>frame" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    }
+    xml += "<key>frame7</key><integer>-7</integer></dict></plist>";
+    const auto start = std::chrono::steady_clock::now();
+    const PlistValue d = parsePlist(xml);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(d.entries()[kKeys - 1].first, "frame79999");
+    EXPECT_EQ(d["frame7"].asInt(), -7);
+    EXPECT_EQ(d.entries()[7].first, "frame7");
+    // Linear takes tens of milliseconds (a few hundred under the sanitizers); quadratic, seconds.
+    EXPECT_LT(std::chrono::duration<double>(took).count(), 2.0);
+}
+
 TEST(Plist, AValueWithoutThePlistWrapperIsAccepted) {
     EXPECT_EQ(parsePlist("<dict><key>k</key><integer>4</integer></dict>")["k"].asInt(), 4);
 }
@@ -156,7 +176,7 @@ TEST(Plist, ReadingAFileLogsOneLineNamingTheFileWhenItFails) {
     engine::FileUtils files(assets.path(), assets.path());
     engine::Trace trace;
     trace.setRecording(true);
-    engine::Log log(trace);
+    engine::Log log(trace.logSink());
 
     EXPECT_EQ(engine::readPlist(files, log, "good.plist").size(), 2u);
     EXPECT_TRUE(trace.lines().empty());

@@ -8,8 +8,8 @@
 #include "engine/core/Ptr.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/trace/Trace.h"
 #include "tests/engine/resources/ImageBytes.h"
 #include "tests/engine/resources/TempFolder.h"
@@ -84,7 +84,7 @@ protected:
     TempFolder assets;
     engine::FileUtils files{assets.path(), assets.path()};
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
     engine::TextureCache textures{files, trace};
     engine::SpriteFrameCache frames{files, textures, log};
 };

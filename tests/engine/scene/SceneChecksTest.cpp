@@ -1,6 +1,6 @@
 // The engine's scene checks (what the monkey and --check run after every frame): a clean scene
 // change passes, and each rule catches the game fault it is about.
-#include "engine/scene/SceneChecks.h"
+#include "engine/engine/SceneChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,7 @@ protected:
     testing_support::TempFolder writable;
     engine::FileUtils files{"", writable.path()};
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
 };
 
 TEST_F(KeyValueStoreTest, ValuesSurviveAReopen) {
@@ -69,12 +70,14 @@ TEST_F(KeyValueStoreTest, EverySetAndFlushIsTraced) {
 TEST_F(KeyValueStoreTest, ADamagedFileReadsAsDefaultsWithOneLogLine) {
     const struct {
         const char* what;
-        const char* text;
+        std::string text;
     } cases[] = {
         {"cut short", R"({"childId": 7, "parti)"},
         {"not JSON", "\x01\x02garbage"},
         {"not an object", "[1, 2, 3]"},
         {"empty", ""},
+        {"nested a million deep", std::string(1000000, '[')},
+        {"an object nested a million deep", "{\"a\":" + std::string(1000000, '[')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +118,38 @@ TEST_F(KeyValueStoreTest, ValuesOfOtherKindsInTheFileAreLeftOut) {
 TEST_F(KeyValueStoreTest, UnflushedChangesAreWrittenWhenTheStoreCloses) {
     open()->setInt("childId", 3);
     EXPECT_EQ(open()->intValue("childId", 0), 3);
+}
+
+TEST_F(KeyValueStoreTest, AStaleTemporaryFileFromAKilledWriteIsRemovedAtTheNextLoad) {
+    const std::string stale = std::string(KeyValueStore::kFileName) + ".new";
+    writable.write(KeyValueStore::kFileName, R"({"childId": 4})");
+    writable.write(stale, R"({"childId": 9, "cut)");
+    EXPECT_EQ(open()->intValue("childId", 0), 4);
+    EXPECT_FALSE(std::filesystem::exists(writable.path() + stale));
+}
+
+// The folder given as the device's writable one may be relative to where the process started.
+TEST(KeyValueStoreFolder, ARelativeWritableFolderKeepsTheValues) {
+    testing_support::TempFolder root;
+    std::filesystem::create_directory(root.path() + "w");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    engine::Trace trace;
+    engine::Log log{trace.logSink()};
+    {
+        engine::FileUtils files{"", "w"};
+        KeyValueStore store(files, trace, log);
+        store.setInt("childId", 8);
+        EXPECT_TRUE(store.flush());
+    }
+    {
+        engine::FileUtils files{"", "w"};
+        KeyValueStore store(files, trace, log);
+        EXPECT_EQ(store.intValue("childId", 0), 8);
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(root.read(std::string("w/") + KeyValueStore::kFileName), "{\n    \"childId\": 8\n}\n");
+    EXPECT_FALSE(std::filesystem::exists(root.path() + "w/w"));
 }
 
 TEST_F(KeyValueStoreTest, AFlushThatCannotWriteSaysSo) {

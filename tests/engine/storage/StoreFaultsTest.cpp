@@ -56,7 +56,7 @@ protected:
     testing_support::TempFolder writable;
     engine::FileUtils files{"", writable.path()};
     engine::Trace trace;
-    engine::Log log{trace};
+    engine::Log log{trace.logSink()};
 };
 
 TEST_F(StoreFaultsTest, AFileCutShortAtAnyByteReadsWholeOrAsDefaultsWithOneLogLine) {

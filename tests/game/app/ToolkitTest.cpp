@@ -6,11 +6,11 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "engine/scene/SpriteFrame.h"
 #include "game/app/PersonalApi.h"
 #include "game/app/sSprite.h"
 #include "game/scenes/TQMainLayer.h"
@@ -99,6 +99,22 @@ TEST(MainMenuFrameSequence, PlaysThreeRoundsAndEndsOnTheFirstFrame) {
     EXPECT_EQ(reversed->runningActionCount(), 0u) << "reversed, the frames play once";
 }
 
+TEST(Toolkit, FramesMissingFromASequenceAreReportedAndKeepTheirSlot) {
+    Sim sim;
+    sim.advance(0.2);
+    engine::Sprite* sprite = freshSprite(sim);
+    const std::size_t mark = sim.mark();
+    // The atlas has three lion frames: the fourth is asked for and not found.
+    PersonalApi::init_Action("Unitpage_Lion", 4, sprite, false, 0, 0.1f);
+    Strings missing;
+    for (const Event& event : sim.eventsSince(mark, "missing")) {
+        EXPECT_EQ(event.str("what"), "frame");
+        missing.push_back(event.str("name"));
+    }
+    EXPECT_EQ(missing, Strings{"Unitpage_Lion4.png"});
+    EXPECT_EQ(sample(sim, sprite, 4, 0.1f), lion({1, 2, 3, 3}));
+}
+
 TEST(Toolkit, BatchNodeLoadsTheAtlasEveryTime) {
     Sim sim;
     sim.advance(0.1);
@@ -120,8 +136,13 @@ TEST(Toolkit, BatchNodeLoadsTheAtlasEveryTime) {
 TEST(Toolkit, HomeSpriteOnlyFromALoadedFrame) {
     Sim sim;
     sim.advance(0.1);
-    const std::size_t mark = sim.mark();
+    std::size_t mark = sim.mark();
     EXPECT_EQ(sSprite::createWithSpriteFrameName("noSuchFrame.png"), nullptr);
+    const auto missing = sim.eventsSince(mark, "missing");
+    ASSERT_EQ(missing.size(), 1u) << "a frame the game asked for and did not find went unreported";
+    EXPECT_EQ(missing[0].str("what"), "frame");
+    EXPECT_EQ(missing[0].str("name"), "noSuchFrame.png");
+    mark = sim.mark();
     sSprite* sprite = sSprite::createWithSpriteFrameName("Unitpage_Lion2.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->frameName(), "Unitpage_Lion2.png");

@@ -11,6 +11,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The game's calls, in the order of the host-method table, each of which the desktop host knows.
 TEST(HostCalls, EveryMethodGoesToItsClassWithItsSignature) {
     Sim sim;
     sim.advance(0.1);
@@ -21,8 +22,8 @@ TEST(HostCalls, EveryMethodGoesToItsClassWithItsSignature) {
     HostCalls::sendMSG_MoreAPPClick();
     EXPECT_FALSE(HostCalls::isNetWorkOk());
     HostCalls::sendMSG_UmengAnalytics("x", 7);
-    HostCalls::sendMSG_getTheLevelsOfApp();
-    HostCalls::sendMSG_openUsercenter();
+    TQUserSingleton::getInstance()->jni_getTheLevelsInfoAboutApp();
+    TQUserSingleton::getInstance()->jni_openUsercenter();
 
     const std::string activity = "com/tavimo/english/pantrio/PlumoGameActivity";
     const std::string credits = "com/tavimo/plugin/credits/TQCreditsActivity";
@@ -38,7 +39,11 @@ TEST(HostCalls, EveryMethodGoesToItsClassWithItsSignature) {
     };
     const auto calls = sim.eventsSince(mark, "host");
     ASSERT_EQ(calls.size(), expected.size());
+    ASSERT_EQ(std::size(kHostMethods), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(kHostMethods[i].cls, expected[i][0]);
+        EXPECT_EQ(kHostMethods[i].method, expected[i][1]);
+        EXPECT_EQ(kHostMethods[i].sig, expected[i][2]);
         EXPECT_EQ(calls[i].str("class"), expected[i][0]);
         EXPECT_EQ(calls[i].str("method"), expected[i][1]);
         EXPECT_EQ(calls[i].str("sig"), expected[i][2]);

@@ -1,4 +1,4 @@
-#include "engine/scene/SceneChecks.h"
+#include "engine/engine/SceneChecks.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -120,13 +120,13 @@ void SceneChecks::checkHandlers(std::vector<std::string>& faults) const {
     // Handlers are compared by address with the running scene's nodes: a handler of a freed layer
     // must not be touched at all.
     std::unordered_set<const TouchHandler*> touchable;
-    std::unordered_set<const Layer*> layers;
+    std::unordered_set<const BackKeyHandler*> keyable;
     for (const Node* node : walk_) {
         if (const auto* handler = dynamic_cast<const TouchHandler*>(node)) {
             touchable.insert(handler);
         }
-        if (const auto* layer = dynamic_cast<const Layer*>(node)) {
-            layers.insert(layer);
+        if (const auto* handler = dynamic_cast<const BackKeyHandler*>(node)) {
+            keyable.insert(handler);
         }
     }
     const std::vector<const TouchHandler*> handlers = engine_.touches().handlers();
@@ -137,8 +137,8 @@ void SceneChecks::checkHandlers(std::vector<std::string>& faults) const {
                          sceneName_);
     }
     const auto& backKeys = engine_.touches().backKeyHandlers();
-    const auto strayKeys =
-        std::count_if(backKeys.begin(), backKeys.end(), [&](const Layer* l) { return !layers.contains(l); });
+    const auto strayKeys = std::count_if(backKeys.begin(), backKeys.end(),
+                                         [&](const BackKeyHandler* h) { return !keyable.contains(h); });
     if (strayKeys > 0) {
         faults.push_back(std::to_string(strayKeys) + " back-key handler(s) outside the running scene " +
                          sceneName_);

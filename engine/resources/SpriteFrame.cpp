@@ -1,4 +1,4 @@
-#include "engine/scene/SpriteFrame.h"
+#include "engine/resources/SpriteFrame.h"
 
 #include "engine/resources/Texture.h"
 

@@ -1,0 +1,113 @@
+#include "apps/pantrio/SceneInspector.h"
+
+#include <cstdio>
+
+#include "engine/core/TypeName.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+
+namespace pantrio::player {
+namespace {
+
+std::string point(engine::Point p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return text;
+}
+
+std::string pictureOf(const engine::Node& node) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+        if (!sprite->frameName().empty()) {
+            return "frame " + sprite->frameName();
+        }
+        return sprite->fileName().empty() ? std::string() : "file " + sprite->fileName();
+    }
+    if (const auto* batch = dynamic_cast<const engine::SpriteBatchNode*>(&node)) {
+        return "file " + batch->fileName();
+    }
+    if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node)) {
+        return "file " + particles->fileName();
+    }
+    return {};
+}
+
+std::string step(const engine::Node& node) {
+    std::string s = engine::typeName(node);
+    if (node.tag() != engine::Node::kNoTag) {
+        s += "#" + std::to_string(node.tag());
+    }
+    return s;
+}
+
+bool covers(const engine::Node& node, engine::Point world) {
+    const engine::Size size = node.contentSize();
+    if (size.width <= 0 || size.height <= 0) {
+        return false;
+    }
+    const engine::Point local = node.convertToNodeSpace(world);
+    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+}
+
+}  // namespace
+
+SceneCounts countNodes(const engine::Node& root) {
+    SceneCounts counts{1, root.runningActionCount()};
+    for (const auto& child : root.children()) {
+        const SceneCounts below = countNodes(*child);
+        counts.nodes += below.nodes;
+        counts.actions += below.actions;
+    }
+    return counts;
+}
+
+std::string layerName(const engine::Node* scene) {
+    if (scene == nullptr || scene->children().empty()) {
+        return "-";
+    }
+    return engine::typeName(*scene->children().front());
+}
+
+engine::Node* nodeAt(engine::Node& root, engine::Point world) {
+    if (!root.isVisible()) {
+        return nullptr;
+    }
+    const auto& children = root.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (engine::Node* hit = nodeAt(**it, world)) {
+            return hit;
+        }
+    }
+    return covers(root, world) ? &root : nullptr;
+}
+
+std::array<engine::Point, 4> worldCorners(const engine::Node& node) {
+    const engine::Size s = node.contentSize();
+    return {node.convertToWorldSpace({0, 0}), node.convertToWorldSpace({s.width, 0}),
+            node.convertToWorldSpace({s.width, s.height}), node.convertToWorldSpace({0, s.height})};
+}
+
+std::vector<std::string> describeNode(const engine::Node& node) {
+    std::vector<std::string> lines;
+    std::string head = engine::typeName(node) + "   tag " + std::to_string(node.tag()) + "   z " +
+                       std::to_string(node.zOrder());
+    lines.push_back(head);
+    if (std::string picture = pictureOf(node); !picture.empty()) {
+        lines.push_back(picture);
+    }
+    const engine::Point world =
+        node.parent() != nullptr ? node.parent()->convertToWorldSpace(node.position()) : node.position();
+    lines.push_back("pos " + point(node.position()) + "   world " + point(world));
+    if (node.userText() != nullptr) {
+        lines.push_back("user \"" + *node.userText() + "\"");
+    }
+    std::string path;
+    for (const engine::Node* n = &node; n != nullptr; n = n->parent()) {
+        path = path.empty() ? step(*n) : step(*n) + " > " + path;
+    }
+    lines.push_back(path);
+    return lines;
+}
+
+}  // namespace pantrio::player

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/pantrio/SceneInspector.h"
+#include "apps/pantrio/TextPainter.h"
+#include "engine/core/Geometry.h"
+
+namespace pantrio::player {
+
+// What the player's tools show this frame, gathered by the player.
+struct ToolsView {
+    // The overlay (F1), in the top-left corner.
+    bool stats = false;
+    double framesPerSecond = 0;
+    double updateMs = 0;  // the game's frame without its drawing
+    double drawMs = 0;
+    std::string layer;
+    SceneCounts counts;
+    double simSeconds = 0;
+    std::uint64_t frame = 0;
+    std::optional<engine::Point> lastTouch;  // design points
+    bool recording = false;
+    bool muted = false;
+    // Shown in the top-right corner whenever the game is paused (P).
+    bool paused = false;
+    // The node inspector (F2): the node's outline in output pixels, and what it is.
+    std::optional<std::array<SDL_FPoint, 4>> outline;
+    std::vector<std::string> nodeLines;
+    // The scene picker (F3).
+    bool picking = false;
+    std::vector<std::string> picks;
+    int selected = 0;
+    // The name a stand-in scene carries ("stand-in: seafood counter"), shown in the middle until
+    // the real scene lands.
+    std::string standIn;
+    // A short note at the bottom (a saved screenshot, a recording started), while it lasts.
+    std::string notice;
+};
+
+// Draws the tools over the game, each in a corner and small, so that the game stays in sight.
+class ToolsPanel {
+public:
+    void draw(SDL_Renderer* renderer, engine::Size output, const ToolsView& view, TextPainter& text);
+    // Which row of the scene picker is under a point of the output (pixels), if any.
+    [[nodiscard]] std::optional<int> pickAt(engine::Point output, engine::Size area, std::size_t count) const;
+};
+
+}  // namespace pantrio::player

@@ -1,0 +1,131 @@
+// How long the action manager takes to step sprites that each run a repeating move and a repeating
+// turn, side by side with a hand-written loop that does the same arithmetic on the same nodes: the
+// difference is what the manager itself costs. Numbers and what they mean: bench/REPORT.md.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Ptr.h"
+#include "engine/engine/Engine.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kMoveSeconds = 1.5f;
+constexpr float kTurnSeconds = 2.0f;
+constexpr engine::Point kMoveBy{40, 10};
+constexpr float kTurnBy = 90;
+
+std::unique_ptr<engine::Engine> headlessEngine() {
+    engine::EngineConfig config;
+    config.assetsDir = std::filesystem::temp_directory_path().string() + "/";
+    config.writableDir = config.assetsDir;
+    return std::make_unique<engine::Engine>(std::move(config));
+}
+
+std::vector<engine::Ptr<engine::Node>> makeNodes(long count) {
+    std::vector<engine::Ptr<engine::Node>> nodes;
+    nodes.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        engine::Node* node = engine::Node::create();
+        node->setPosition(static_cast<float>(i % 1280), static_cast<float>(i % 768));
+        nodes.emplace_back(node);
+    }
+    return nodes;
+}
+
+void actionManager(benchmark::State& state) {
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    for (auto& node : nodes) {
+        engine->actions().addAction(
+            engine::RepeatForever::create(engine::MoveBy::create(kMoveSeconds, kMoveBy)), node.get(), false);
+        engine->actions().addAction(
+            engine::RepeatForever::create(engine::RotateBy::create(kTurnSeconds, kTurnBy)), node.get(),
+            false);
+    }
+    for (auto _ : state) {
+        engine->actions().update(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));  // items: sprites stepped
+    engine->actions().removeAllActions();
+}
+
+// The same actions stepped straight from a plain list, without the manager: what the actions
+// themselves cost.
+void actionsAlone(benchmark::State& state) {
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    std::vector<engine::Ptr<engine::Action>> actions;
+    for (auto& node : nodes) {
+        engine::Action* move = engine::RepeatForever::create(engine::MoveBy::create(kMoveSeconds, kMoveBy));
+        engine::Action* turn = engine::RepeatForever::create(engine::RotateBy::create(kTurnSeconds, kTurnBy));
+        for (engine::Action* action : {move, turn}) {
+            actions.emplace_back(action);
+            action->startWithTarget(node.get());
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& action : actions) {
+            action->step(kFrame);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (const auto& action : actions) {
+        action->stop();
+    }
+}
+
+// The same moves and turns, written out: each sprite's two clocks, their wrap at the end of a
+// round, and the node's position and rotation set from them.
+void handWrittenLoop(benchmark::State& state) {
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    struct Motion {
+        double moveElapsed = 0, turnElapsed = 0;
+        engine::Point from, last;
+        float turnFrom = 0;
+    };
+    std::vector<Motion> motions(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        motions[i].from = motions[i].last = nodes[i]->position();
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            Motion& m = motions[i];
+            engine::Node& node = *nodes[i];
+            m.moveElapsed += kFrame;
+            if (m.moveElapsed >= kMoveSeconds) {
+                m.moveElapsed -= kMoveSeconds;
+                m.from = m.from + kMoveBy;
+            }
+            m.from = m.from + (node.position() - m.last);
+            const auto t = static_cast<float>(m.moveElapsed / kMoveSeconds);
+            m.last = {m.from.x + kMoveBy.x * t, m.from.y + kMoveBy.y * t};
+            node.setPosition(m.last);
+            m.turnElapsed += kFrame;
+            if (m.turnElapsed >= kTurnSeconds) {
+                m.turnElapsed -= kTurnSeconds;
+                m.turnFrom += kTurnBy;
+            }
+            node.setRotation(static_cast<float>(m.turnFrom + kTurnBy * (m.turnElapsed / kTurnSeconds)));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));  // items: sprites stepped
+}
+
+BENCHMARK(actionManager)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(actionsAlone)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(handWrittenLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

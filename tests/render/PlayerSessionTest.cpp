@@ -1,0 +1,583 @@
+// The desktop player in-process, in a window of SDL's offscreen driver, driven by synthetic SDL
+// events one display frame at a time: what it records replays in the simulator to the same trace,
+// its pause and steps, its overlay, its scene picker and its letterbox.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/pantrio-sim/Options.h"
+#include "apps/pantrio/Boot.h"
+#include "apps/pantrio/HostAnswers.h"
+#include "apps/pantrio/Options.h"
+#include "apps/pantrio/Player.h"
+#include "apps/pantrio/PlayerScript.h"
+#include "apps/pantrio/SessionRecord.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/jni/DesktopHost.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/window/WindowRenderer.h"
+#include "engine/scene/NodeDump.h"
+#include "engine/trace/Trace.h"
+#include "game/app/SceneTable.h"
+#include "game/host/HostMethods.h"
+#include "tests/support/Sim.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pantrio::player;
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "" when both traces are the same, else where they part (whole traces are too long to print).
+std::string difference(const std::vector<std::string>& replayed, const std::vector<std::string>& played) {
+    for (std::size_t i = 0; i < std::max(replayed.size(), played.size()); ++i) {
+        const std::string a = i < replayed.size() ? replayed[i] : "(nothing)";
+        const std::string b = i < played.size() ? played[i] : "(nothing)";
+        if (a != b) {
+            return "line " + std::to_string(i + 1) + ":\n  replayed " + a.substr(0, 300) + "\n  played   " +
+                   b.substr(0, 300);
+        }
+    }
+    return {};
+}
+
+// The player with its engine and window, as main makes them (without sound), in a folder of its own.
+class Session {
+public:
+    explicit Session(int width = 1280, int height = 768, std::string recordFile = {},
+                     std::string startScene = {}) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        dir_ = fs::temp_directory_path() / ("pantrio-session-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        options_.seed = 5;
+        options_.clock = 1700000000;
+        options_.writableDir = (dir_ / "writable").string();
+        options_.software = true;
+        engine::EngineConfig config;
+        std::string error;
+        EXPECT_TRUE(makeEngineConfig(options_, nullptr, config, error)) << error;
+        config.recordTrace = true;
+        auto host = std::make_unique<engine::DesktopHost>(pantrio::kHostMethods, false);
+        host->setOnCall([this](const std::string& method, const std::vector<engine::HostArg>& args) {
+            answers_.onCall(method, args);
+        });
+        config.host = std::move(host);
+        engine_ = std::make_unique<engine::Engine>(std::move(config));
+        engine::WindowOptions look;
+        look.width = width;
+        look.height = height;
+        look.software = true;
+        look.vsync = false;
+        window_ = std::make_unique<engine::WindowRenderer>(&engine_->textures(), look);
+        if (!window_->isOpen()) {
+            ADD_FAILURE() << "the offscreen window did not open";
+            return;
+        }
+        PlayerSettings settings;
+        settings.titleCardSeconds = 0.25;
+        settings.recordFile = std::move(recordFile);
+        settings.startScene = std::move(startScene);
+        settings.replayHeader = replayHeader(options_, engine_->config(), window_->outputSize());
+        player_ = std::make_unique<Player>(*engine_, *window_, answers_, settings, out_, notes_);
+        EXPECT_TRUE(player_->start());
+    }
+
+    ~Session() {
+        player_.reset();
+        window_.reset();
+        engine_.reset();
+        SDL_Quit();
+        fs::remove_all(dir_);
+    }
+
+    [[nodiscard]] bool open() const { return player_ != nullptr; }
+    Player& player() { return *player_; }
+    engine::Engine& engine() { return *engine_; }
+    const fs::path& dir() const { return dir_; }
+    std::string notes() const { return notes_.str(); }
+
+    // Display frames of one game frame each.
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            player_->tick(1);
+        }
+    }
+
+    void key(SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = window_->windowId();
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+        ticks(1);
+    }
+
+    // The real mouse, in window coordinates.
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window_->windowId();
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = window_->windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window_->windowId();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+        ticks(1);
+    }
+
+    void push(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+        ticks(1);
+    }
+
+    const std::vector<std::string>& trace() { return engine_->trace().lines(); }
+
+private:
+    fs::path dir_;
+    Options options_;
+    std::ostringstream out_;
+    std::ostringstream notes_;
+    HostAnswers answers_{out_};
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::WindowRenderer> window_;
+    std::unique_ptr<Player> player_;
+};
+
+// The simulator run with the options of a recording's first line and the recording as its script.
+std::vector<std::string> replay(const std::string& recording, const fs::path& writable) {
+    std::istringstream in(recording);
+    std::string first;
+    std::getline(in, first);
+    std::istringstream words(first);
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) {
+        args.push_back(w);
+    }
+    EXPECT_GE(args.size(), 2u);
+    EXPECT_EQ(args[0], "#");
+    EXPECT_EQ(args[1], "pantrio-sim");
+    const pantrio::sim::OptionsResult parsed =
+        pantrio::sim::parseOptions(std::vector<std::string>(args.begin() + 2, args.end()));
+    EXPECT_EQ(parsed.error, "") << first;
+    pantrio::sim::Options options = parsed.options;
+    options.writableDir = writable.string();
+    pantrio::test::Sim sim(options);
+    EXPECT_TRUE(sim.run(recording));
+    return sim.lines();
+}
+
+// Counts the nodes of a dumped tree.
+std::size_t dumpedNodes(const rapidjson::Value& node) {
+    std::size_t count = 1;
+    for (const auto& child : node["children"].GetArray()) {
+        count += dumpedNodes(child);
+    }
+    return count;
+}
+
+TEST(PlayerRecording, ASessionWithEveryKindOfInputReplaysInTheSimulatorToTheSameTrace) {
+    std::vector<std::string> played;
+    std::string recording;
+    fs::path writable;
+    {
+        const fs::path file = fs::temp_directory_path() / ("pantrio-record-" + std::to_string(::getpid()));
+        Session s(1280, 768, file.string());
+        ASSERT_TRUE(s.open());
+        s.ticks(40);  // the title card, then the main menu
+        // The back key on the menu asks for the exit dialog; "n" keeps playing.
+        s.key(SDLK_ESCAPE);
+        s.ticks(5);
+        s.key(SDLK_n);
+        // A click and a drag with a stop on the way (several moves in one frame fold into one).
+        s.mouse(SDL_MOUSEBUTTONDOWN, 300, 300);
+        s.ticks(2);
+        s.mouse(SDL_MOUSEMOTION, 320, 310);
+        s.mouse(SDL_MOUSEMOTION, 340, 320);
+        s.ticks(3);
+        s.mouse(SDL_MOUSEBUTTONUP, 340, 320);
+        s.ticks(2);
+        // Focus lost and back: the app in the background and back.
+        s.windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        s.ticks(3);
+        s.windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        s.ticks(3);
+        s.push(SDL_RENDER_DEVICE_RESET);
+        s.ticks(3);
+        // The scene picker: the department chooser, then a tap on it.
+        s.key(SDLK_F3);
+        s.key(SDLK_3);
+        s.ticks(30);
+        s.mouse(SDL_MOUSEBUTTONDOWN, 640, 384);
+        s.ticks(1);
+        s.mouse(SDL_MOUSEBUTTONUP, 640, 384);
+        s.ticks(20);
+        // The window closed, and "Leave" said with Enter.
+        s.push(SDL_QUIT);
+        s.key(SDLK_RETURN);
+        for (int i = 0; i < 40 && s.player().tick(1); ++i) {
+        }
+        s.player().finish();
+        played = s.trace();
+        recording = readAll(file);
+        fs::remove(file);
+        writable = s.dir().parent_path() / ("pantrio-replay-" + std::to_string(::getpid()));
+    }
+    for (const char* line : {"\nhost movie-end\n", "\nback\n", "\nhost cancel-close\n", "\ndown 300 468\n",
+                             "\nmove 340 448\n", "\nup 340 448\n", "\napp background\n", "\napp foreground\n",
+                             "\napp context-lost\n", "\nscene chooser\n", "\nhost close-app\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << "no" << line << "in\n" << recording;
+    }
+    EXPECT_EQ(recording.find("move 320"), std::string::npos) << "moves of one frame were not folded\n"
+                                                             << recording;
+    ASSERT_FALSE(played.empty());
+    const std::vector<std::string> replayed = replay(recording, writable);
+    fs::remove_all(writable);
+    EXPECT_EQ(difference(replayed, played), "") << recording;
+}
+
+TEST(PlayerRecording, AScriptOfEveryKindOfLinePlayedInTheWindowRecordsWhatReplaysTheSame) {
+    std::vector<std::string> played;
+    std::string recording;
+    const fs::path writable = fs::temp_directory_path() / ("pantrio-replay2-" + std::to_string(::getpid()));
+    {
+        Session s(640, 384);
+        ASSERT_TRUE(s.open());
+        const PlayerScript script = parsePlayerScript(R"(wait 0.5
+tap 690 350
+wait 1
+drag 100 100 300 300 0.2
+down 10 10
+move 20 20
+cancel 20 20
+back
+wait 0.3
+host analytics hello  world # a comment
+host levels-info {"childId": 3}
+host open-level 2
+wait 1
+host to-star-game
+wait 1.5
+app background
+wait 0.2
+app foreground
+app context-lost
+dump
+scene checkout 3 5
+wait 0.5
+key p
+key period
+key p
+host cancel-close-2
+host close-app
+wait 1
+)");
+        ASSERT_FALSE(script.error) << script.error->message;
+        s.player().setScript(script.lines);
+        for (int i = 0; i < 1000 && s.player().tick(1); ++i) {
+        }
+        EXPECT_TRUE(s.engine().director().hasEnded());
+        played = s.trace();
+        recording = s.player().record().text();
+    }
+    for (const char* line : {"\nhost analytics hello  world\n", "\nhost levels-info {\"childId\": 3}\n",
+                             "\nhost open-level 2\n", "\nhost to-star-game\n", "\ncancel 20 20\n", "\ndump\n",
+                             "\nscene checkout 3 5\n", "\nhost cancel-close-2\n", "\nhost close-app\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << "no" << line << "in\n" << recording;
+    }
+    const std::vector<std::string> replayed = replay(recording, writable);
+    fs::remove_all(writable);
+    EXPECT_EQ(difference(replayed, played), "") << recording;
+}
+
+TEST(PlayerRecording, WaitsComeBackAsTheSameFrames) {
+    for (std::uint64_t frames : {1ull, 2ull, 59ull, 61ull, 1000ull, 123457ull, 86400ull * 60 + 7}) {
+        long total = 0;
+        for (const std::string& line : SessionRecord::waitLines(frames)) {
+            const pantrio::sim::ParsedLine parsed = pantrio::sim::parseLine(line, 1);
+            ASSERT_TRUE(parsed.command) << line;
+            total += std::lround(parsed.command->seconds * 60);
+        }
+        EXPECT_EQ(total, static_cast<long>(frames));
+    }
+}
+
+TEST(PlayerTools, PauseStopsTimeAStepIsOneFrameAndTheOverlayCountsWhatTheDumpShows) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    s.key(SDLK_p);
+    ASSERT_TRUE(s.player().paused());
+    const std::uint64_t frames = s.player().framesRun();
+    const double uptime = s.engine().director().uptime();
+    s.ticks(20);
+    EXPECT_EQ(s.player().framesRun(), frames);
+    EXPECT_EQ(s.engine().director().uptime(), uptime) << "simulated time ran on while paused";
+
+    s.key(SDLK_PERIOD);
+    EXPECT_EQ(s.player().framesRun(), frames + 1);
+    EXPECT_NEAR(s.engine().director().uptime(), uptime + 1.0 / 60, 1e-6);
+    s.key(SDLK_COMMA);
+    s.ticks(15);
+    EXPECT_EQ(s.player().framesRun(), frames + 11);
+
+    // The overlay draws what the running scene holds; the dump lists the same nodes.
+    s.key(SDLK_F1);
+    const ToolsView& view = s.player().toolsView();
+    EXPECT_TRUE(view.stats);
+    EXPECT_TRUE(view.paused);
+    EXPECT_EQ(view.frame, frames + 11);
+    EXPECT_EQ(view.layer, "TQMainLayer");
+    engine::traceDump(s.engine().trace(), s.engine().director().runningScene());
+    const pantrio::test::Event dump(s.trace().back());
+    ASSERT_EQ(dump.ev(), "dump");
+    EXPECT_EQ(view.counts.nodes, dumpedNodes(dump["scene"]));
+
+    s.key(SDLK_p);  // the frame of the key runs already
+    s.ticks(3);
+    EXPECT_EQ(s.player().framesRun(), frames + 15);
+}
+
+TEST(PlayerTools, TheScenePickerReachesEverySceneWithNothingMissing) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    const std::vector<std::string> picks = s.player().picks();
+    ASSERT_GE(picks.size(), pantrio::sceneTable().size());
+    for (std::size_t row = 0; row < picks.size(); ++row) {
+        SCOPED_TRACE(picks[row]);
+        const std::size_t mark = s.trace().size();
+        s.key(SDLK_F3);
+        // Rows 1 to 9 and 0 have their keys; the rest are reached with the arrows and Enter.
+        if (row < 10) {
+            s.key(row == 9 ? SDLK_0 : static_cast<SDL_Keycode>(SDLK_1 + row));
+        } else {
+            while (s.player().toolsView().selected != static_cast<int>(row)) {
+                s.key(SDLK_DOWN);
+            }
+            s.key(SDLK_RETURN);
+        }
+        EXPECT_FALSE(s.player().toolsView().picking);
+        s.ticks(20);
+        bool replaced = false;
+        for (std::size_t i = mark; i < s.trace().size(); ++i) {
+            const pantrio::test::Event e(s.trace()[i]);
+            EXPECT_NE(e.ev(), "missing") << e;
+            replaced = replaced || (e.ev() == "scene" && e.str("transition") == "none");
+        }
+        EXPECT_TRUE(replaced) << "no scene change after picking " << picks[row];
+        // A stand-in's name is on the screen until its scene lands.
+        engine::traceDump(s.engine().trace(), s.engine().director().runningScene());
+        const pantrio::test::Event dump(s.trace().back());
+        const auto& layer = dump["scene"]["children"][0];
+        const std::string user = layer["user"].IsString() ? layer["user"].GetString() : "";
+        const std::string standIn = user.rfind("stand-in: ", 0) == 0 ? user.substr(10) : "";
+        EXPECT_EQ(s.player().toolsView().standIn, standIn);
+        EXPECT_NE(s.player().record().text().find("\nscene " + picks[row] + "\n"), std::string::npos);
+    }
+}
+
+TEST(PlayerScriptInput, KeysAScriptSendsDuringTheTitleCardWaitForTheGame) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.player().setScript(parsePlayerScript("key escape\nwait 1\n").lines);
+    s.ticks(60);
+    const std::string recording = s.player().record().text();
+    const auto movieEnd = recording.find("\nhost movie-end\n");
+    ASSERT_NE(movieEnd, std::string::npos) << recording;
+    EXPECT_NE(recording.find("\nback\n", movieEnd), std::string::npos) << recording;
+    bool asked = false;
+    for (const std::string& line : s.trace()) {
+        asked = asked || line.find(R"("method":"sendMSG_ColoseAPPDialog")") != std::string::npos;
+    }
+    EXPECT_TRUE(asked) << "the main menu never saw the back key";
+}
+
+TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    s.key(SDLK_F2);
+    s.mouse(SDL_MOUSEMOTION, 345, 384 - 175);  // the main menu's big button, at half size
+    s.ticks(1);
+    const ToolsView& view = s.player().toolsView();
+    ASSERT_TRUE(view.outline.has_value());
+    ASSERT_FALSE(view.nodeLines.empty());
+    const std::string path = view.nodeLines.back();
+    EXPECT_EQ(path.rfind("Scene > TQMainLayer", 0), 0u) << path;
+    // Tab: the parent, and so on up to the scene, where it stays.
+    for (int i = 0; i < 10; ++i) {
+        s.key(SDLK_TAB);
+    }
+    EXPECT_EQ(s.player().toolsView().nodeLines.back(), "Scene");
+    EXPECT_EQ(s.player().toolsView().nodeLines.front().rfind("Scene ", 0), 0u);
+    s.key(SDLK_F2);
+    EXPECT_TRUE(s.player().toolsView().nodeLines.empty());
+}
+
+TEST(PlayerTools, F12AndF9WriteAScreenshotAndARecordingIntoTheWorkingFolder) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    const fs::path before = fs::current_path();
+    fs::current_path(s.dir());
+    s.ticks(40);
+    s.key(SDLK_F9);
+    s.ticks(5);
+    s.key(SDLK_F12);
+    s.ticks(5);
+    s.key(SDLK_F9);
+    fs::current_path(before);
+    int pictures = 0;
+    int recordings = 0;
+    for (const auto& entry : fs::directory_iterator(s.dir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pantrio-", 0) != 0) {
+            continue;
+        }
+        if (entry.path().extension() == ".png") {
+            ++pictures;
+            EXPECT_NE(s.notes().find("screenshot " + name), std::string::npos) << s.notes();
+            EXPECT_GT(fs::file_size(entry.path()), 1000u);
+        } else if (entry.path().extension() == ".script") {
+            ++recordings;
+            // The whole session from its boot, up to the frame the recording stopped.
+            const std::string text = readAll(entry.path());
+            EXPECT_EQ(text.rfind("# pantrio-sim --seed 5 --clock 1700000000 --no-auto-movie-end", 0), 0u)
+                << text;
+            EXPECT_NE(text.find("\nhost movie-end\n"), std::string::npos) << text;
+            long frames = 0;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                const auto parsed = pantrio::sim::parseLine(line, 1);
+                ASSERT_FALSE(parsed.error) << line;
+                if (parsed.command) {
+                    frames += parsed.command->kind == pantrio::sim::Command::Kind::Wait
+                                  ? std::lround(parsed.command->seconds * 60)
+                                  : (parsed.command->kind == pantrio::sim::Command::Kind::Host ? 0 : 1);
+                }
+            }
+            // F9 stopped it between frames; the frame of that display frame ran after.
+            EXPECT_EQ(frames, static_cast<long>(s.player().framesRun()) - 1);
+            EXPECT_NE(s.notes().find("recording stopped: " + name), std::string::npos) << s.notes();
+        }
+    }
+    EXPECT_EQ(pictures, 1) << s.notes();
+    EXPECT_EQ(recordings, 1) << s.notes();
+}
+
+TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
+    Session s(640, 384, {}, "quiz 2");
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    const std::string recording = s.player().record().text();
+    EXPECT_NE(recording.find("\nhost movie-end\nscene quiz 2\n"), std::string::npos) << recording;
+    engine::traceDump(s.engine().trace(), s.engine().director().runningScene());
+    EXPECT_EQ(pantrio::test::Event(s.trace().back()).str("layer"), "Fruits_TestLayer");
+}
+
+TEST(PlayerScriptInput, ASceneLineDuringTheTitleCardWaitsForTheGamesFirstScene) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.player().setScript(parsePlayerScript("scene toys\nwait 1\n").lines);
+    s.ticks(60);
+    EXPECT_NE(s.player().record().text().find("\nhost movie-end\nscene toys\n"), std::string::npos)
+        << s.player().record().text();
+    engine::traceDump(s.engine().trace(), s.engine().director().runningScene());
+    EXPECT_EQ(pantrio::test::Event(s.trace().back()).str("layer"), "BuyToysLayer");
+}
+
+TEST(PlayerLetterbox, MapsWindowPointsToDesignPointsAndBarsToNothing) {
+    const engine::Size design{1280, 768};
+    struct Case {
+        engine::Size window;
+        engine::Point pixel;
+        std::optional<engine::Point> design;
+    };
+    const Case cases[] = {
+        // 4:3: bars above and below (1024 x 614.4 picture, 76.8 pixels each).
+        {{1024, 768}, {512, 384}, engine::Point(640, 384)},
+        {{1024, 768}, {0, 76.8f}, engine::Point(0, 768)},
+        {{1024, 768}, {512, 40}, std::nullopt},
+        {{1024, 768}, {512, 730}, std::nullopt},
+        // 16:9: bars left and right (1800 x 1080 picture, 60 pixels each).
+        {{1920, 1080}, {60, 1080}, engine::Point(0, 0)},
+        {{1920, 1080}, {960, 540}, engine::Point(640, 384)},
+        {{1920, 1080}, {30, 540}, std::nullopt},
+        {{1920, 1080}, {1900, 540}, std::nullopt},
+        // 16:10: bars above and below (1280 x 768 picture, 16 pixels each).
+        {{1280, 800}, {1280, 16}, engine::Point(1280, 768)},
+        {{1280, 800}, {640, 8}, std::nullopt},
+        // The design's own shape: no bars.
+        {{640, 384}, {320, 192}, engine::Point(640, 384)},
+        {{0, 0}, {0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const engine::Letterbox box(design, c.window);
+        const auto got = box.pixelToDesign(c.pixel);
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height) + " at " +
+                     std::to_string(c.pixel.x) + "," + std::to_string(c.pixel.y));
+        ASSERT_EQ(got.has_value(), c.design.has_value());
+        if (got) {
+            EXPECT_NEAR(got->x, c.design->x, 0.01);
+            EXPECT_NEAR(got->y, c.design->y, 0.01);
+            const engine::Point back = box.designToPixel(*got);
+            EXPECT_NEAR(back.x, c.pixel.x, 0.01);
+            EXPECT_NEAR(back.y, c.pixel.y, 0.01);
+        }
+    }
+}
+
+TEST(PlayerLetterbox, ATouchInABarReachesNothingAndOneInThePictureLandsOnItsDesignPoint) {
+    Session s(1600, 768);  // a wider window: 160-pixel bars left and right
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    s.mouse(SDL_MOUSEBUTTONDOWN, 80, 400);
+    s.ticks(1);
+    s.mouse(SDL_MOUSEBUTTONUP, 80, 400);
+    s.ticks(1);
+    EXPECT_EQ(s.player().record().text().find("down"), std::string::npos) << s.player().record().text();
+    s.mouse(SDL_MOUSEBUTTONDOWN, 160 + 690, 768 - 350);
+    s.ticks(1);
+    s.mouse(SDL_MOUSEBUTTONUP, 160 + 690, 768 - 350);
+    s.ticks(1);
+    EXPECT_NE(s.player().record().text().find("\ndown 690 350\n"), std::string::npos)
+        << s.player().record().text();
+    EXPECT_NE(s.player().record().text().find("--surface 1600x768"), std::string::npos)
+        << s.player().record().text();
+}
+
+}  // namespace
