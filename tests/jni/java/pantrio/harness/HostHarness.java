@@ -196,6 +196,7 @@ public final class HostHarness {
         render(100);
         expectCalls("big button after a zero-size surface",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(main_ClickMainBtn,0)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQStartLionLayer,1)",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
     }
 
