@@ -168,8 +168,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return paused_.contains(target);
 }
 
-bool ActionManager::steps(const Node* target) const {
-    // Empty sets first: most frames pause nothing, and a lookup costs a hash and a division.
+bool ActionManager::stepsLookedUp(const Node* target) const {
+    // A lookup costs a hash and a division: an empty set is not asked.
     return (paused_.empty() || !paused_.contains(target)) &&
            (resumedThisFrame_.empty() || !resumedThisFrame_.contains(target));
 }

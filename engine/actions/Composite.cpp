@@ -235,16 +235,20 @@ void RepeatForever::step(float dt) {
     if (target() == nullptr) {
         return;
     }
-    const unsigned run = runCount();
     const double length = inner_->duration();
     elapsed_ += static_cast<double>(dt);
+    if (length > kTimeEpsilon && elapsed_ < length - kTimeEpsilon) {
+        inner_->update(std::max(0.0, elapsed_) / length);
+        return;
+    }
+    endRounds(length);
+}
+
+void RepeatForever::endRounds(double length) {
+    const unsigned run = runCount();
     // A round ends; the part of the frame beyond its end (elapsed_ - length) starts the next one.
     // With no length at all, one round a frame.
     do {
-        if (length > kTimeEpsilon && elapsed_ < length - kTimeEpsilon) {
-            inner_->update(std::max(0.0, elapsed_) / length);
-            return;
-        }
         inner_->update(1.0);
         if (runCount() != run) {
             return;
@@ -252,7 +256,10 @@ void RepeatForever::step(float dt) {
         inner_->stop();
         inner_->startWithTarget(target());
         elapsed_ = length > kTimeEpsilon ? elapsed_ - length : 0;
-    } while (length > kTimeEpsilon);
+    } while (length > kTimeEpsilon && elapsed_ >= length - kTimeEpsilon);
+    if (length > kTimeEpsilon) {
+        inner_->update(std::max(0.0, elapsed_) / length);
+    }
 }
 
 }  // namespace engine

@@ -90,10 +90,12 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    [[nodiscard]] bool isDone() const override { return false; }
 
 private:
     explicit RepeatForever(FiniteTimeAction* action) : inner_(action) {}
+    // The frames that end a round (and every frame of an action of no length), out of the way of
+    // the frames in between: those are a sum, a compare and one call.
+    void endRounds(double length);
 
     Ptr<FiniteTimeAction> inner_;
     double elapsed_ = 0;  // within the current round
