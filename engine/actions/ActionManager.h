@@ -95,8 +95,10 @@ private:
     std::unordered_set<const Node*> resumedThisFrame_;
     std::vector<Ptr<Action>> finished_;  // dropped during the walk of `update`, released after it
     std::uint64_t updates_ = 0;
-    std::uint64_t pauseChanges_ = 0;  // counts changes of any target's paused state
-    bool dropped_ = false;            // a slot was emptied since the last compaction
+    // Counts changes that a step may make under the walk: an action added or dropped, a target
+    // paused or resumed. Unchanged across a step, the walk goes on without looking again.
+    std::uint64_t changes_ = 0;
+    bool dropped_ = false;  // a slot was emptied since the last compaction
     bool updating_ = false;
     bool frameOpen_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -218,6 +219,11 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     return autoreleased(new RepeatForever(action));
 }
 
+RepeatForever::RepeatForever(FiniteTimeAction* action)
+    : inner_(action),
+      length_(action->duration()),
+      roundEnd_(length_ > kTimeEpsilon ? length_ - kTimeEpsilon : -std::numeric_limits<double>::infinity()) {}
+
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
@@ -235,16 +241,16 @@ void RepeatForever::step(float dt) {
     if (target() == nullptr) {
         return;
     }
-    const double length = inner_->duration();
     elapsed_ += static_cast<double>(dt);
-    if (length > kTimeEpsilon && elapsed_ < length - kTimeEpsilon) {
-        inner_->update(std::max(0.0, elapsed_) / length);
+    if (elapsed_ < roundEnd_) {
+        inner_->update(std::max(0.0, elapsed_) / length_);
         return;
     }
-    endRounds(length);
+    endRounds();
 }
 
-void RepeatForever::endRounds(double length) {
+void RepeatForever::endRounds() {
+    const double length = length_;
     const unsigned run = runCount();
     // A round ends; the part of the frame beyond its end (elapsed_ - length) starts the next one.
     // With no length at all, one round a frame.

@@ -92,12 +92,14 @@ public:
     void step(float dt) override;
 
 private:
-    explicit RepeatForever(FiniteTimeAction* action) : inner_(action) {}
+    explicit RepeatForever(FiniteTimeAction* action);
     // The frames that end a round (and every frame of an action of no length), out of the way of
     // the frames in between: those are a sum, a compare and one call.
-    void endRounds(double length);
+    void endRounds();
 
     Ptr<FiniteTimeAction> inner_;
+    double length_;       // the inner action's duration, which never changes
+    double roundEnd_;     // where a round counts as over (Action.h); below all time with no length
     double elapsed_ = 0;  // within the current round
 };
 
