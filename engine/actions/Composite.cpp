@@ -61,6 +61,21 @@ void Sequence::update(double t) {
         return;
     }
     const double now = t * duration();
+    // Most frames fall inside the part that runs: one call and back.
+    if (current_ != kNone) {
+        const Part& part = parts_[current_];
+        FiniteTimeAction* action = part.action.get();
+        const double length = action->duration();
+        if (current_ + 1 == parts_.size() || now < part.start + length - kTimeEpsilon) {
+            action->update(current_ > 0 ? std::max(0.0, partTime(now, part.start, length))
+                                        : partTime(now, part.start, length));
+            return;
+        }
+    }
+    advance(now);
+}
+
+void Sequence::advance(double now) {
     const unsigned run = runCount();
     for (;;) {
         if (current_ == kNone) {

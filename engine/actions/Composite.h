@@ -34,6 +34,9 @@ private:
         double start;  // seconds after the start of the sequence
     };
     Sequence(std::vector<Part> parts, double duration) : IntervalAction(duration), parts_(std::move(parts)) {}
+    // Finishes the parts that end by `now` and starts the ones it reaches, then updates the one
+    // running: the frames that switch parts.
+    void advance(double now);
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<Part> parts_;
