@@ -61,4 +61,21 @@ std::string readSize(const std::string& value, std::string_view option, int smal
     return {};
 }
 
+std::string readScreenMetrics(const std::string& value, std::string_view option, float& dotsPerInch,
+                              float& scale) {
+    const auto comma = value.find(',');
+    const std::string_view text(value);
+    const auto dpi = parseNumber(text.substr(0, comma));
+    const auto factor =
+        comma == std::string::npos ? std::optional<double>(1) : parseNumber(text.substr(comma + 1));
+    if (!dpi || !factor || *dpi < 1 || *dpi > 10000 || *factor <= 0 || *factor > 100) {
+        return std::string(option) +
+               " wants DPI or DPI,SCALE (dots per inch 1 to 10000, scale above 0 up to 100), not '" + value +
+               "'";
+    }
+    dotsPerInch = static_cast<float>(*dpi);
+    scale = static_cast<float>(*factor);
+    return {};
+}
+
 }  // namespace pantrio::sim

@@ -65,5 +65,9 @@ std::string readText(const std::string& value, std::string_view option, std::str
 // "WIDTHxHEIGHT", each from `smallest` to 16384.
 std::string readSize(const std::string& value, std::string_view option, int smallest, int& width,
                      int& height);
+// "DPI" or "DPI,SCALE": the screen's dots per inch (1 to 10000) and pixels per design point (above 0
+// and up to 100; 1 when left out).
+std::string readScreenMetrics(const std::string& value, std::string_view option, float& dotsPerInch,
+                              float& scale);
 
 }  // namespace pantrio::sim

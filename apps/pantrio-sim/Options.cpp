@@ -21,6 +21,10 @@ constexpr std::array kOptions = {
         [](Options& o, const std::string& v) {
             return readSize(v, "--surface", 1, o.surfaceWidth, o.surfaceHeight);
         }},
+    Row{"--screen-metrics", true,
+        [](Options& o, const std::string& v) {
+            return readScreenMetrics(v, "--screen-metrics", o.dotsPerInch, o.screenScale);
+        }},
     Row{"--assets", true,
         [](Options& o, const std::string& v) { return readText(v, "--assets", o.assetsDir); }},
     Row{"--writable", true,
@@ -58,6 +62,8 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --clock EPOCH          wall clock at boot, seconds since 1970; advances with simulated time
                          (default: now)
   --surface WxH          surface size in pixels (default: 1280x768)
+  --screen-metrics DPI[,SCALE]
+                         the screen's dots per inch and pixels per design point (default: 160,1)
   --assets DIR           the asset pack (default: the built pack)
   --writable DIR         the writable folder (default: a fresh temporary folder, removed at the end)
   --network on|off       what the host answers to the network check (default: off)

@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::int64_t> clock;  // seconds since 1970 at boot
     int surfaceWidth = 1280;            // pixels
     int surfaceHeight = 768;
+    float dotsPerInch = 160;  // the screen metrics: what a finger's distance is in inches
+    float screenScale = 1;
     std::string assetsDir;    // empty: the built pack
     std::string writableDir;  // empty: a fresh temporary folder, removed at the end
     bool network = false;     // what the host answers to the game's network check

@@ -148,6 +148,7 @@ void Simulator::makeEngine() {
         config.transport = std::make_unique<engine::CurlTransport>();
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
+    engine_->director().setScreenMetrics({options_.dotsPerInch, options_.screenScale});
 }
 
 void Simulator::frame() {

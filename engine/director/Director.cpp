@@ -225,6 +225,17 @@ Size Director::designSize() const {
     return designSize_.value_or(frameSize_);
 }
 
+void Director::setScreenMetrics(ScreenMetrics metrics) {
+    // A zero or negative density would turn every distance into infinity or nonsense.
+    if (metrics.dotsPerInch > 0 && metrics.scale > 0) {
+        touches_.setScreenMetrics(metrics);
+    }
+}
+
+ScreenMetrics Director::screenMetrics() const {
+    return touches_.screenMetrics();
+}
+
 Point Director::pixelToDesign(Point pixel) const {
     return ExactFit(designSize(), frameSize_).pixelToDesign(pixel);
 }

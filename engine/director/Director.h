@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/ScreenMetrics.h"
 
 namespace engine {
 
@@ -105,6 +106,10 @@ public:
     [[nodiscard]] Point pixelToDesign(Point pixel) const;
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     [[nodiscard]] double frameInterval() const { return frameInterval_; }
+    // The screen the finger distances are measured on (kept by the touch dispatcher, whose
+    // handlers measure them); ignored unless both numbers are above 0.
+    void setScreenMetrics(ScreenMetrics metrics);
+    [[nodiscard]] ScreenMetrics screenMetrics() const;
     void setStatsDisplay(bool on) { stats_ = on; }
     [[nodiscard]] bool isStatsDisplay() const { return stats_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/ScreenMetrics.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchHandler.h"
 
@@ -65,6 +66,11 @@ public:
     // Touches down at the moment (began and not yet ended).
     [[nodiscard]] std::size_t activeTouchCount() const { return active_.size(); }
 
+    // The screen the fingers move on, for handlers that measure a distance in inches (set through
+    // the director).
+    void setScreenMetrics(ScreenMetrics metrics) { screen_ = metrics; }
+    [[nodiscard]] ScreenMetrics screenMetrics() const { return screen_; }
+
 private:
     enum class Phase : std::uint8_t { began, moved, ended, cancelled, backKey };
     struct Event {
@@ -94,6 +100,7 @@ private:
     std::vector<BackKeyHandler*> backKeyLayers_;
     std::uint64_t nextOrder_ = 0;
     bool enabled_ = true;
+    ScreenMetrics screen_;
 };
 
 }  // namespace engine

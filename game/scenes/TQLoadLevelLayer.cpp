@@ -1,14 +1,39 @@
 #include "game/scenes/TQLoadLevelLayer.h"
 
-#include <string>
-
-#include "game/scenes/TQMainLayer.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "game/app/Roads.h"
+#include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 
 namespace pantrio {
+namespace {
+
+constexpr float kReplaceAfter = 0.01f;
+
+}  // namespace
 
 bool TQLoadLevelLayer::init(int mode) {
-    return initStandIn({200, 200, 200, 255}, "level loader, mode " + std::to_string(mode),
-                       [] { return TQMainLayer::scene(false); });
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    mode_ = mode;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kReplaceAfter), engine::CallFunc::create([this] { replace(); })}));
+    return true;
+}
+
+void TQLoadLevelLayer::replace() {
+    if (mode_ != 1 && mode_ != 2) {
+        return;
+    }
+    engine::audio().stopAllEffects();
+    engine::audio().stopBackgroundMusic();
+    engine::director().replaceScene(Vegetables_Fruit_Layer::scene(mode_),
+                                    roads::throughYellow(roads::kFadeShort));
 }
 
 }  // namespace pantrio

@@ -1,22 +1,30 @@
 #pragma once
 
+#include "engine/scene/Layer.h"
 #include "game/app/SceneKit.h"
-#include "game/scenes/StandInLayer.h"
 
 namespace pantrio {
 
-// The level loader: opens the vegetable (mode 1) or fruit (mode 2) counter for the host's user centre. For
-// now a stand-in that names itself and leads back.
-class TQLoadLevelLayer : public StandInLayer {
+// The level loader: an empty go-between scene that the host's user centre opens, which a moment
+// later fades into the vegetable (mode 1) or the fruit (mode 2) counter. Any other mode stays empty.
+// It takes no touches, no back key and reports no page view.
+class TQLoadLevelLayer : public engine::Layer {
 public:
     static engine::Scene* scene(int mode) { return SceneKit::scene<TQLoadLevelLayer>(mode); }
     static TQLoadLevelLayer* create(int mode) { return SceneKit::create<TQLoadLevelLayer>(mode); }
     using engine::Layer::init;
     bool init(int mode);
 
+    // The step 0.01 s after set-up.
+    void replace();
+
+    [[nodiscard]] int mode() const { return mode_; }
+
 private:
     friend class SceneKit;
     TQLoadLevelLayer() = default;
+
+    int mode_ = 0;
 };
 
 }  // namespace pantrio

@@ -95,6 +95,35 @@ TEST(OptionsTest, WrongCommandLinesAreRefusedNamingTheCulprit) {
     }
 }
 
+TEST(OptionsTest, ScreenMetricsTakeDotsPerInchAndAnOptionalScale) {
+    struct Case {
+        const char* value;
+        bool good;
+        float dotsPerInch;
+        float scale;
+    };
+    const Case cases[] = {
+        {"320", true, 320, 1},  {"240,1.5", true, 240, 1.5f}, {"1,100", true, 1, 100}, {"0", false, 0, 0},
+        {"160,0", false, 0, 0}, {"160,", false, 0, 0},        {",2", false, 0, 0},     {"160x2", false, 0, 0},
+        {"nan,1", false, 0, 0}, {"20000", false, 0, 0},       {"160,-1", false, 0, 0},
+    };
+    const Options defaults = parseOptions({}).options;
+    EXPECT_EQ(defaults.dotsPerInch, 160);
+    EXPECT_EQ(defaults.screenScale, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const OptionsResult r = parseOptions({"--screen-metrics", c.value});
+        if (c.good) {
+            ASSERT_EQ(r.error, "");
+            EXPECT_EQ(r.options.dotsPerInch, c.dotsPerInch);
+            EXPECT_EQ(r.options.screenScale, c.scale);
+        } else {
+            EXPECT_NE(r.error.find(std::string("'") + c.value + "'"), std::string::npos) << r.error;
+        }
+    }
+    EXPECT_NE(usage().find("--screen-metrics"), std::string::npos);
+}
+
 TEST(OptionsTest, UsageListsEveryOption) {
     const std::string text = usage();
     for (const char* name : {"--script", "--trace", "--seed", "--clock", "--surface", "--assets",

@@ -32,7 +32,8 @@ TEST(SceneLine, EverySceneOfTheTableRunsWithNothingMissing) {
         ASSERT_FALSE(scenes.empty());
         EXPECT_EQ(scenes.front().str("op"), "replace");
         EXPECT_EQ(scenes.front().str("transition"), "none");
-        EXPECT_EQ(sim.dump().layer(), scenes.front().str("layer"));
+        // A scene that leads on by itself (the level loader) shows where it led.
+        EXPECT_EQ(sim.dump().layer(), scenes.back().str("layer"));
         EXPECT_TRUE(sim.eventsSince(mark, "missing").empty()) << sim.traceText();
     }
 }

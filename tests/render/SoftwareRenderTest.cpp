@@ -17,6 +17,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -232,6 +233,21 @@ const std::vector<SceneCase>& sceneCases() {
              f.scene().addChild(parent);
          },
          {{{50, 50}, kBlack}}},
+        {"a scroll view shows its container only inside its view",
+         [](RenderFixture& f) {
+             engine::ScrollView* view = engine::ScrollView::create({40, 30});
+             view->setPosition(30, 30);
+             view->container()->addChild(LayerColor::create({255, 255, 255, 255}, 200, 200));
+             view->setContainerSize({200, 200});
+             view->setContentOffset({-50, -60});
+             f.scene().addChild(view);
+         },
+         {{{32, 32}, kWhite},
+          {{68, 58}, kWhite},
+          {{28, 45}, kBlack},
+          {{72, 45}, kBlack},
+          {{50, 62}, kBlack},
+          {{50, 28}, kBlack}}},
         {"a clipping node draws nothing outside its rectangle",
          [](RenderFixture& f) {
              ClipNode* view = ClipNode::create({0, 0, 40, 30});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -119,21 +120,34 @@ TEST(Plist, ARepeatedKeyKeepsItsPlaceAndTheLastValue) {
 
 // An atlas of a whole game's frames has many thousands of keys: reading takes time in proportion.
 TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
+    auto dictionary = [](int keys) {
+        std::string xml = "<plist><dict>";
+        for (int i = 0; i < keys; ++i) {
+            xml += "<key>frame" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+        }
+        return xml + "<key>frame7</key><integer>-7</integer></dict></plist>";
+    };
+    // The best of a few reads, so that a busy machine does not decide the figure.
+    auto seconds = [](const std::string& xml) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const PlistValue d = parsePlist(xml);
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
     constexpr int kKeys = 80000;
-    std::string xml = "<plist><dict>";
-    for (int i = 0; i < kKeys; ++i) {
-        xml += "<key>frame" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
-    }
-    xml += "<key>frame7</key><integer>-7</integer></dict></plist>";
-    const auto start = std::chrono::steady_clock::now();
-    const PlistValue d = parsePlist(xml);
-    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string big = dictionary(kKeys);
+    const PlistValue d = parsePlist(big);
     ASSERT_EQ(d.size(), static_cast<std::size_t>(kKeys));
     EXPECT_EQ(d.entries()[kKeys - 1].first, "frame79999");
     EXPECT_EQ(d["frame7"].asInt(), -7);
     EXPECT_EQ(d.entries()[7].first, "frame7");
-    // Linear takes tens of milliseconds (a few hundred under the sanitizers); quadratic, seconds.
-    EXPECT_LT(std::chrono::duration<double>(took).count(), 2.0);
+    // Four times the keys: about four times the time when linear, sixteen when quadratic.
+    const double ratio = seconds(big) / std::max(seconds(dictionary(kKeys / 4)), 1e-6);
+    EXPECT_LT(ratio, 9.0) << "reading grows faster than the number of keys";
 }
 
 TEST(Plist, AValueWithoutThePlistWrapperIsAccepted) {

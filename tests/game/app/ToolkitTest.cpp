@@ -136,8 +136,13 @@ TEST(Toolkit, BatchNodeLoadsTheAtlasEveryTime) {
 TEST(Toolkit, HomeSpriteOnlyFromALoadedFrame) {
     Sim sim;
     sim.advance(0.1);
-    const std::size_t mark = sim.mark();
+    std::size_t mark = sim.mark();
     EXPECT_EQ(sSprite::createWithSpriteFrameName("noSuchFrame.png"), nullptr);
+    const auto missing = sim.eventsSince(mark, "missing");
+    ASSERT_EQ(missing.size(), 1u) << "a frame the game asked for and did not find went unreported";
+    EXPECT_EQ(missing[0].str("what"), "frame");
+    EXPECT_EQ(missing[0].str("name"), "noSuchFrame.png");
+    mark = sim.mark();
     sSprite* sprite = sSprite::createWithSpriteFrameName("Unitpage_Lion2.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->frameName(), "Unitpage_Lion2.png");

@@ -151,10 +151,12 @@ TEST(MainMenu, BigButtonThenQuizButtonOpensOnlyTheStoreEntrance) {
     const auto stop = sim.eventsSince(mark, "music", [](const Event& e) { return e.str("op") == "stop"; });
     const auto clicks = sim.eventsSince(mark, "effect");
     ASSERT_FALSE(stop.empty());
-    ASSERT_EQ(clicks.size(), 1u);
+    ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0].str("file"), "pubclick.mp3");
+    EXPECT_EQ(clicks[1].str("file"), "s90lion.mp3") << "the entrance's own sound";
     EXPECT_LE(stop[0].t(), clicks[0].t());
-    EXPECT_EQ(analytics(sim, mark), (Strings{"main_ClickMainBtn/0", "TQMainLayer/2"}));
+    // The entrance is made (and its page view begun) before the menu goes.
+    EXPECT_EQ(analytics(sim, mark), (Strings{"main_ClickMainBtn/0", "TQStartLionLayer/1", "TQMainLayer/2"}));
     EXPECT_EQ(sim.dump().layer(), "TQStartLionLayer");
 }
 
@@ -236,7 +238,7 @@ TEST(MainMenu, QuizRequestWhileLeavingIsLeftForTheNextScene) {
     sim.host("to-star-game");
     sim.advance(2.5);
     EXPECT_EQ(sceneChanges(sim, mark), Strings{"replace TQStartLionLayer"});
-    EXPECT_EQ(effects(sim, mark), Strings{"pubclick.mp3"});
+    EXPECT_EQ(effects(sim, mark), (Strings{"pubclick.mp3", "s90lion.mp3"}));
     EXPECT_TRUE(TQMainLayer::isNeedTest) << "the department chooser acts on it";
 }
 

@@ -134,6 +134,7 @@ public final class HostHarness {
         render(100);
         expectCalls("big button",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(main_ClickMainBtn,0)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQStartLionLayer,1)",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
 
         AndroidToolsForNative.nativeCloseApp();
@@ -141,7 +142,9 @@ public final class HostHarness {
         Pantrio.nativecloseApp();
         PantrioRenderer.nativeTouchesBegin(0, 640, 384);
         render(3);
-        expectCalls("after the close nothing more happens");
+        // The running scene is released with the game, and its page view ends with it.
+        expectCalls("after the close only the last page view ends",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQStartLionLayer,2)");
     }
 
     // The host may call any native entry when no game runs (a late dialog answer, a plug-in
