@@ -79,8 +79,8 @@ private:
     // Stops the action of a slot and empties the slot; the slot itself goes at compaction.
     void drop(Slot& slot);
     // Whether the target's actions step in this update (checked once an entry, and again only
-    // after a step that changed some target's paused state). Most frames pause nothing: empty
-    // sets answer without a lookup.
+    // after a step that changed something, see `changes_`). Most frames pause nothing: empty sets
+    // answer without a lookup.
     [[nodiscard]] bool steps(const Node* target) const {
         return (paused_.empty() && resumedThisFrame_.empty()) || stepsLookedUp(target);
     }
