@@ -198,6 +198,9 @@ std::vector<std::string> replay(const std::string& recording, const fs::path& wr
     options.writableDir = writable.string();
     pantrio::test::Sim sim(options);
     EXPECT_TRUE(sim.run(recording));
+    // A session that ended the game ran on until the game had ended (the running scene let go, its
+    // page view closed); a recording without its closing wait stops right after the last line.
+    sim.advanceUntil([&] { return sim.engine().director().hasEnded(); }, 1.0);
     return sim.lines();
 }
 
