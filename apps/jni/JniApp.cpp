@@ -71,7 +71,15 @@ void init(int widthPixels, int heightPixels) {
     if (running() == nullptr) {
         makeEngine();
     }
+    engine::Director& director = engine::director();
+    const bool hadView = director.hasView();
     pantrio::nativeInit(widthPixels, heightPixels);
+    // A later call is a changed surface (a lost context, a turned or resized screen): touches come
+    // in pixels of the new size, so the view takes it. A first surface of zero size (a device still
+    // laying out) would otherwise map every touch of the run to one point.
+    if (hadView && widthPixels > 0 && heightPixels > 0) {
+        director.setFrameSize({static_cast<float>(widthPixels), static_cast<float>(heightPixels)});
+    }
 }
 
 void renderFrame() {

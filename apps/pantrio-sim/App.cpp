@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/pantrio-sim/Monkey.h"
 #include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/engine/Engine.h"
@@ -46,6 +47,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
         return kOk;
     }
     const Options& options = parsed.options;
+    if (options.monkeyMinutes > 0) {
+        return runMonkeyMain(options);
+    }
 
     // The whole script is read and checked before the game boots, so a typo on the last line
     // costs nothing and leaves no half trace behind.
@@ -81,6 +85,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
                       << '\n';
             return kUsageError;
         }
+    }
+    if (options.checks) {
+        return runCheckedScript(options, text);
     }
 
     std::ofstream traceFile;

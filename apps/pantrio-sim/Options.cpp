@@ -3,12 +3,24 @@
 #include <array>
 #include <string_view>
 
+#include "apps/pantrio-sim/Numbers.h"
 #include "apps/pantrio-sim/OptionTable.h"
 
 namespace pantrio::sim {
 namespace {
 
 using Row = OptionRow<Options>;
+
+// Simulated minutes, more than 0 and at most a year of play.
+std::string readMinutes(const std::string& value, std::string_view option, double& minutes) {
+    const auto n = parseNumber(value);
+    if (!n || *n <= 0 || *n > 525600) {
+        return std::string(option) + " wants simulated minutes (more than 0, at most 525600), not '" + value +
+               "'";
+    }
+    minutes = *n;
+    return {};
+}
 
 constexpr std::array kOptions = {
     Row{"--script", true,
@@ -35,6 +47,15 @@ constexpr std::array kOptions = {
     Row{"--no-auto-movie-end", false,
         [](Options& o, const std::string&) {
             o.autoMovieEnd = false;
+            return std::string();
+        }},
+    Row{"--monkey", true,
+        [](Options& o, const std::string& v) { return readMinutes(v, "--monkey", o.monkeyMinutes); }},
+    Row{"--reproducer", true,
+        [](Options& o, const std::string& v) { return readText(v, "--reproducer", o.reproducerFile); }},
+    Row{"--check", false,
+        [](Options& o, const std::string&) {
+            o.checks = true;
             return std::string();
         }},
     Row{"--verbose", false,
@@ -71,10 +92,14 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --no-auto-movie-end    do not report the end of the opening video by itself
   --verbose              also write the game's log lines to standard error
   --version              say the version and leave
+  --check                check the game's rules after every frame; a broken one exits with 3
+  --monkey MINUTES       play MINUTES simulated minutes of random input chosen by --seed, with
+                         --check; on a fault exit 3 and write the shortest failing script
+  --reproducer FILE      where --monkey writes that script (default: monkey-seed-N.script)
   --help                 this text
 
 Exit codes: 0 the script ran, 1 a file could not be read or written, 2 a wrong command line or a
-malformed script line. The script language is described in docs/simulator.md.
+malformed script line, 3 a fault found by --check or --monkey. The script language is described in docs/simulator.md.
 )";
 }
 

@@ -24,6 +24,10 @@ struct Options {
     std::string goodsUrl;     // empty: the game's own address
     bool autoMovieEnd = true;
     bool verbose = false;  // echo the game's log lines to standard error
+    // Run the scene checks after every frame (--check); a broken rule ends the run with exit 3.
+    bool checks = false;
+    double monkeyMinutes = 0;    // --monkey: play this many simulated minutes of random input
+    std::string reproducerFile;  // --reproducer: where the monkey writes a failing script
 };
 
 struct OptionsResult {

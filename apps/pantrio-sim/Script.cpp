@@ -19,7 +19,7 @@ using AppEvent = Command::AppEvent;
 //   n  a number (x or y)                 d  seconds, 0 or more
 //   D  optional seconds (drag length)    P  optional real seconds above 0 (wait-net limit)
 //   i  a whole number                    t  the rest of the line, may be empty
-//   f  the rest of the line, not empty
+//   f  the rest of the line, not empty  F  optional finger number, 0 to kLastFinger
 struct Row {
     std::string_view keyword;  // one word, or two for host and app lines
     std::string_view args;
@@ -32,9 +32,9 @@ struct Row {
 constexpr std::array kRows = {
     Row{"wait", "d", "wait S", Kind::Wait},
     Row{"tap", "nn", "tap X Y", Kind::Tap},
-    Row{"down", "nn", "down X Y", Kind::Down},
-    Row{"move", "nn", "move X Y", Kind::Move},
-    Row{"up", "nn", "up X Y", Kind::Up},
+    Row{"down", "nnF", "down X Y [FINGER]", Kind::Down},
+    Row{"move", "nnF", "move X Y [FINGER]", Kind::Move},
+    Row{"up", "nnF", "up X Y [FINGER]", Kind::Up},
     Row{"cancel", "nn", "cancel X Y", Kind::Cancel},
     Row{"drag", "nnnnD", "drag X1 Y1 X2 Y2 [S]", Kind::Drag},
     Row{"back", "", "back", Kind::Back},
@@ -139,12 +139,22 @@ std::string readArguments(const Row& row, std::string_view rest, Command& comman
             continue;
         }
         const std::string_view word = nextWord(rest);
-        const bool optional = kind == 'D' || kind == 'P';
+        const bool optional = kind == 'D' || kind == 'P' || kind == 'F';
         if (word.empty()) {
             if (!optional) {
                 return "missing argument; " + usage;
             }
-            command.seconds = kind == 'D' ? kDefaultDragSeconds : kDefaultWaitNetSeconds;
+            if (kind != 'F') {
+                command.seconds = kind == 'D' ? kDefaultDragSeconds : kDefaultWaitNetSeconds;
+            }
+            continue;
+        }
+        if (kind == 'F') {
+            const auto n = parseInteger(word);
+            if (!n || *n < 0 || *n > kLastFinger) {
+                return wrongWord(word, "is not a finger (0 to " + std::to_string(kLastFinger) + ")", usage);
+            }
+            command.finger = static_cast<int>(*n);
             continue;
         }
         if (kind == 'i') {

@@ -13,9 +13,9 @@ struct Command {
     enum class Kind {
         Wait,    // seconds
         Tap,     // x1 y1
-        Down,    // x1 y1
-        Move,    // x1 y1
-        Up,      // x1 y1
+        Down,    // x1 y1, finger
+        Move,    // x1 y1, finger
+        Up,      // x1 y1, finger
         Cancel,  // x1 y1: the touch taken away (a dialog of the host came over the game)
         Drag,    // x1 y1 x2 y2 seconds
         Back,
@@ -46,6 +46,7 @@ struct Command {
     HostCall host = HostCall::MovieEnd;
     AppEvent app = AppEvent::Background;
     int number = 0;
+    int finger = 0;  // down, move, up: which finger (0 the first)
     std::string text;
 
     bool operator==(const Command&) const = default;
@@ -61,6 +62,7 @@ inline constexpr double kDefaultDragSeconds = 0.3;
 inline constexpr double kDefaultWaitNetSeconds = 10.0;
 inline constexpr double kLongestSeconds = 86400.0;  // the longest wait, drag or wait-net a line may ask
 inline constexpr double kFarthestPoint = 1e6;       // the largest coordinate, either sign, a line may give
+inline constexpr int kLastFinger = 31;              // fingers are numbered 0 to this
 
 // One line: a command, or an error, or neither (a blank line or a comment).
 struct ParsedLine {

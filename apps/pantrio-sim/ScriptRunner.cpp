@@ -19,13 +19,13 @@ bool execute(Simulator& sim, const Command& command) {
             sim.tap(first);
             break;
         case Kind::Down:
-            sim.down(first);
+            sim.down(first, command.finger);
             break;
         case Kind::Move:
-            sim.move(first);
+            sim.move(first, command.finger);
             break;
         case Kind::Up:
-            sim.up(first);
+            sim.up(first, command.finger);
             break;
         case Kind::Cancel:
             sim.cancel(first);

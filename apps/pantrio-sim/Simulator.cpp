@@ -33,7 +33,7 @@ namespace pantrio::sim {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / Simulator::kFramesPerSecond;
-// The one finger of the simulated screen, as Android numbers a first finger.
+// The finger of taps and drags, as Android numbers a first finger.
 constexpr int kFinger = 0;
 
 long framesFor(double seconds) {
@@ -129,6 +129,7 @@ void Simulator::makeEngine() {
     config.traceOut = output_.trace;
     config.recordTrace = output_.recordTrace;
     config.logToStderr = options_.verbose;
+    config.trackNodes = options_.checks;
     if (!options_.goodsUrl.empty()) {
         config.settings["goods-url"] = options_.goodsUrl;
     }
@@ -157,6 +158,9 @@ void Simulator::frame() {
         pantrio::nativePlayMovieEnd();
     }
     engine_->director().mainLoop(kFrameSeconds);
+    if (frameHook_) {
+        frameHook_();
+    }
 }
 
 void Simulator::frames(long count) {
@@ -170,22 +174,22 @@ void Simulator::wait(double seconds) {
 }
 
 void Simulator::tap(engine::Point at) {
-    down(at);
-    up(at);
+    down(at, kFinger);
+    up(at, kFinger);
 }
 
-void Simulator::down(engine::Point at) {
-    engine_->touches().queueBegan(kFinger, at);
+void Simulator::down(engine::Point at, int finger) {
+    engine_->touches().queueBegan(finger, at);
     frame();
 }
 
-void Simulator::move(engine::Point to) {
-    engine_->touches().queueMoved(kFinger, to);
+void Simulator::move(engine::Point to, int finger) {
+    engine_->touches().queueMoved(finger, to);
     frame();
 }
 
-void Simulator::up(engine::Point at) {
-    engine_->touches().queueEnded(kFinger, at);
+void Simulator::up(engine::Point at, int finger) {
+    engine_->touches().queueEnded(finger, at);
     frame();
 }
 
@@ -199,14 +203,15 @@ bool Simulator::jumpToScene(const std::string& words) {
 }
 
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {
-    down(from);
+    down(from, kFinger);
     const long steps = std::max(1L, framesFor(seconds));
     for (long i = 1; i <= steps; ++i) {
         // Computed from the ends each time, so the last move lands exactly on `to`.
         const float f = static_cast<float>(i) / static_cast<float>(steps);
-        move(i == steps ? to : engine::Point(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f));
+        move(i == steps ? to : engine::Point(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f),
+             kFinger);
     }
-    up(to);
+    up(to, kFinger);
 }
 
 void Simulator::back() {

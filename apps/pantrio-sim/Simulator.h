@@ -64,12 +64,13 @@ public:
     // round(seconds * 60) frames.
     void wait(double seconds);
 
-    // Touches in design points with one finger. Each queues its event and runs one frame, so the
-    // game has seen it when the call returns; a tap is down, one frame, up, one frame.
+    // Touches in design points, with the first finger unless told another. Each queues its event
+    // and runs one frame, so the game has seen it when the call returns; a tap is down, one frame,
+    // up, one frame.
     void tap(engine::Point at);
-    void down(engine::Point at);
-    void move(engine::Point to);
-    void up(engine::Point at);
+    void down(engine::Point at, int finger = 0);
+    void move(engine::Point to, int finger = 0);
+    void up(engine::Point at, int finger = 0);
     // The touch taken away from the game (as when a dialog of the host comes over it).
     void cancel(engine::Point at);
     // Down at `from` (one frame), then round(seconds * 60) frames (at least one) each with a move a
@@ -94,6 +95,8 @@ public:
     // when it failed. Without a hook it writes a note and returns true.
     bool screenshot(const std::string& file, std::string& error);
     void setScreenshotHook(ScreenshotHook hook) { screenshotHook_ = std::move(hook); }
+    // Called after every frame (the scene checks of the monkey and of --check).
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
     // Runs frames paced in real time until no HTTP request is in flight, for at most
     // `realSeconds`. Returns false when it gave up with requests still in flight.
@@ -117,6 +120,7 @@ private:
     bool removeWritableDir_ = false;
     std::unique_ptr<engine::Engine> engine_;
     ScreenshotHook screenshotHook_;
+    std::function<void()> frameHook_;
     bool movieEndOwed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace assetgen {
@@ -114,13 +115,23 @@ struct ParticleEntry {
     int emitterType = 0;
 };
 
+struct PlistEntry;
+
 // A property-list value written as-is into a data file.
 struct PlistNode {
     enum class Type { String, Integer, Real, Boolean, Array, Dictionary } type = Type::String;
-    std::string text;                                        // scalars
-    std::vector<PlistNode> items;                            // arrays
-    std::vector<std::pair<std::string, PlistNode>> entries;  // dictionaries, in file order
+    std::string text;                 // scalars
+    std::vector<PlistNode> items;     // arrays
+    std::vector<PlistEntry> entries;  // dictionaries, in file order
     [[nodiscard]] const PlistNode* find(const std::string& key) const;
+};
+
+// A dictionary's key and value, named like a pair's. A struct of its own: a std::pair of the
+// node's own type needs the node complete inside its own definition, which clang refuses.
+struct PlistEntry {
+    PlistEntry(std::string key, PlistNode value) : first(std::move(key)), second(std::move(value)) {}
+    std::string first;
+    PlistNode second;
 };
 
 struct DataEntry {

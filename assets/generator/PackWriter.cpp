@@ -399,7 +399,7 @@ PackReport Writer::run() {
 }  // namespace
 
 PlistNode particlePlist(const ParticleEntry& p) {
-    std::vector<std::pair<std::string, PlistNode>> e;
+    std::vector<PlistEntry> e;
     auto real = [&](const char* key, double v) { e.emplace_back(key, plistReal(v)); };
     auto integer = [&](const char* key, long long v) { e.emplace_back(key, plistInteger(v)); };
     auto color = [&](const char* prefix, Rgba c) {
@@ -454,7 +454,7 @@ PlistNode particlePlist(const ParticleEntry& p) {
 
 PlistNode atlasPlist(const std::vector<PlacedFrame>& frames, const std::string& textureFileName, int width,
                      int height) {
-    std::vector<std::pair<std::string, PlistNode>> entries;
+    std::vector<PlistEntry> entries;
     for (const auto& f : frames) {
         char rect[96], size[48];
         std::snprintf(rect, sizeof rect, "{{%d,%d},{%d,%d}}", f.x, f.y, f.w, f.h);

@@ -103,7 +103,7 @@ PlistNode plistBool(bool value) {
     return n;
 }
 
-PlistNode plistDict(std::vector<std::pair<std::string, PlistNode>> entries) {
+PlistNode plistDict(std::vector<PlistEntry> entries) {
     PlistNode n;
     n.type = PlistNode::Type::Dictionary;
     n.entries = std::move(entries);

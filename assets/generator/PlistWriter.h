@@ -15,6 +15,6 @@ PlistNode plistString(std::string text);
 PlistNode plistInteger(long long value);
 PlistNode plistReal(double value);
 PlistNode plistBool(bool value);
-PlistNode plistDict(std::vector<std::pair<std::string, PlistNode>> entries);
+PlistNode plistDict(std::vector<PlistEntry> entries);
 
 }  // namespace assetgen

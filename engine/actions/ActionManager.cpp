@@ -141,6 +141,18 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
                                                   [](const Slot& s) { return bool(s.action); }));
 }
 
+std::vector<const Node*> ActionManager::targets() const {
+    std::vector<const Node*> out;
+    for (const auto& entry : entries_) {
+        const bool any = std::any_of(entry->slots.begin(), entry->slots.end(),
+                                     [](const Slot& s) { return bool(s.action); });
+        if (any) {
+            out.push_back(entry->target);
+        }
+    }
+    return out;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (target != nullptr && paused_.insert(target).second) {
         ++changes_;

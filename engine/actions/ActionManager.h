@@ -56,6 +56,8 @@ public:
 
     [[nodiscard]] Action* actionByTag(int tag, const Node* target) const override;
     [[nodiscard]] std::size_t runningActionCount(const Node* target) const override;
+    // The targets that have at least one action, in stepping order, for the scene checks.
+    [[nodiscard]] std::vector<const Node*> targets() const;
 
     void pauseTarget(Node* target) override;
     void resumeTarget(Node* target) override;

@@ -22,6 +22,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/LiveNodes.h"
 #include "engine/scene/SceneContext.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/storage/KeyValueStore.h"
@@ -98,6 +99,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     parts_->director.setActionStepper([this](float dt) { parts_->actions.update(dt); });
     parts_->director.setFrameStart([this] { parts_->actions.beginFrame(); });
     parts_->director.setHttpDelivery([this] { parts_->http.deliver(); });
+    if (config_.trackNodes) {
+        liveNodes_ = std::make_unique<LiveNodes>();
+        parts_->scene.liveNodes = liveNodes_.get();
+    }
     SceneContext::install(&parts_->scene);
 }
 

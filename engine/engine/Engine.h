@@ -24,6 +24,7 @@ class FileUtils;
 class HostBridge;
 class HttpClient;
 class KeyValueStore;
+class LiveNodes;
 class Log;
 class NotificationCenter;
 class Random;
@@ -50,6 +51,8 @@ struct EngineConfig {
     std::ostream* traceOut = nullptr;  // the trace, when wanted
     bool recordTrace = false;          // keep trace lines in memory (tests)
     bool logToStderr = false;
+    // Keep the registry of live nodes (`liveNodes()`): for the scene checks and the monkey.
+    bool trackNodes = false;
 
     std::unique_ptr<AudioBackend> audio;       // null: headless (trace only)
     std::unique_ptr<HostBackend> host;         // null: a host that knows no method
@@ -103,10 +106,13 @@ public:
     KeyValueStore& store();
     HostBridge& host();
     HttpClient& http();
+    // The registry of live nodes; null unless the config asked for it.
+    [[nodiscard]] LiveNodes* liveNodes() { return liveNodes_.get(); }
 
 private:
     struct Parts;
     EngineConfig config_;
+    std::unique_ptr<LiveNodes> liveNodes_;  // outlives the parts: their nodes go before it
     std::unique_ptr<Parts> parts_;
     std::vector<std::function<void()>> shutdownTasks_;
 };

@@ -65,6 +65,17 @@ std::size_t TouchDispatcher::handlerCount() const {
     return entries_.size();
 }
 
+std::vector<const TouchHandler*> TouchDispatcher::handlers() const {
+    std::vector<const TouchHandler*> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) {
+        if (!e->removed) {
+            out.push_back(e->handler);
+        }
+    }
+    return out;
+}
+
 void TouchDispatcher::queueBegan(int id, Point design) {
     queue_.push_back({Phase::began, id, design});
 }

@@ -46,6 +46,8 @@ public:
     void removeHandler(TouchHandler* handler);
     [[nodiscard]] bool hasHandler(const TouchHandler* handler) const;
     [[nodiscard]] std::size_t handlerCount() const;
+    // The handlers in dispatch order, for the scene checks (a handler of a gone layer is a fault).
+    [[nodiscard]] std::vector<const TouchHandler*> handlers() const;
 
     void queueBegan(int id, Point design);
     void queueMoved(int id, Point design);
@@ -57,6 +59,7 @@ public:
     void addBackKeyHandler(BackKeyHandler* handler);
     void removeBackKeyHandler(BackKeyHandler* handler);
     [[nodiscard]] bool hasBackKeyHandler(const BackKeyHandler* handler) const;
+    [[nodiscard]] const std::vector<BackKeyHandler*>& backKeyHandlers() const { return backKeyLayers_; }
 
     void dispatchQueued();
 

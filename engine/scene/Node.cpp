@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/RenderThread.h"
+#include "engine/scene/LiveNodes.h"
 #include "engine/scene/NodeActions.h"
 #include "engine/scene/SceneContext.h"
 
@@ -29,9 +30,16 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
 
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->liveNodes != nullptr) {
+        c->liveNodes->add(this);
+    }
+}
 
 Node::~Node() {
+    if (SceneContext* c = SceneContext::current(); c != nullptr && c->liveNodes != nullptr) {
+        c->liveNodes->remove(this);
+    }
     for (auto& child : children_) {
         child->parent_ = nullptr;
     }

@@ -7,6 +7,7 @@
 namespace engine {
 
 class FileUtils;
+class LiveNodes;
 class Log;
 class NodeActions;
 class Scheduler;
@@ -32,6 +33,7 @@ struct SceneContext {
     Trace& trace;
     Log& log;
     std::function<Size()> designSize;  // the director's, which may change while the engine runs
+    LiveNodes* liveNodes = nullptr;    // the registry of live nodes, when the engine keeps one
 
     // The installed context, or null when no engine runs.
     static SceneContext* current();

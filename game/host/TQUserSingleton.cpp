@@ -14,6 +14,12 @@
 namespace pantrio {
 namespace {
 
+// A member of a JSON object, or null. Looked up by name rather than compared with MemberEnd():
+// rapidjson's member iterators compare ambiguously under C++20's reversed operators.
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    return object.IsObject() && object.HasMember(name) ? &object[name] : nullptr;
+}
+
 // Never destroyed at process exit, for the same reason as the application: only the game's own
 // teardown destroys the instance.
 std::unique_ptr<TQUserSingleton>& instanceSlot() {
@@ -82,8 +88,8 @@ void TQUserSingleton::parseTheLevelsInfo(const std::string& text) {
         return;
     }
     // A missing or non-integer id reads as 0, the stored default.
-    const auto child = doc.FindMember("childId");
-    const int id = child != doc.MemberEnd() && child->value.IsInt() ? child->value.GetInt() : 0;
+    const rapidjson::Value* child = member(doc, "childId");
+    const int id = child != nullptr && child->IsInt() ? child->GetInt() : 0;
     checkTheChildId(id);
 }
 

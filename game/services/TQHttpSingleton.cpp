@@ -24,6 +24,12 @@ constexpr const char* kNewReleases = "7:新品上线";
 constexpr const char* kGoodsPath = "/goods/goodsinfo?platform=2";
 constexpr std::size_t kDigestName = 36;  // 32 hex digits + ".png"
 
+// A member of a JSON object, or null. Looked up by name rather than compared with MemberEnd():
+// rapidjson's member iterators compare ambiguously under C++20's reversed operators.
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    return object.IsObject() && object.HasMember(name) ? &object[name] : nullptr;
+}
+
 // The one instance of the run. A plain pointer: nothing of the game is destroyed at process exit,
 // only by the application object as the game shuts down.
 TQHttpSingleton* theFeed = nullptr;
@@ -154,27 +160,24 @@ void TQHttpSingleton::httpRequestCompleted(const engine::HttpResponse* response)
     if (doc.HasParseError() || !doc.IsObject()) {
         return;
     }
-    const auto code = doc.FindMember("code");
-    if (code == doc.MemberEnd() || !code->value.IsString() || std::string(code->value.GetString()) != "0") {
+    const rapidjson::Value* code = member(doc, "code");
+    if (code == nullptr || !code->IsString() || std::string(code->GetString()) != "0") {
         return;
     }
-    const auto obj = doc.FindMember("obj");
-    if (obj == doc.MemberEnd() || !obj->value.IsObject()) {
+    const rapidjson::Value* obj = member(doc, "obj");
+    if (obj == nullptr || !obj->IsObject()) {
         return;
     }
-    const auto list = obj->value.FindMember(kNewReleases);
-    if (list == obj->value.MemberEnd() || !list->value.IsArray()) {
+    const rapidjson::Value* list = member(*obj, kNewReleases);
+    if (list == nullptr || !list->IsArray()) {
         return;
     }
-    for (const auto& entry : list->value.GetArray()) {
-        if (!entry.IsObject()) {
+    for (const auto& entry : list->GetArray()) {
+        const rapidjson::Value* path = member(entry, "image_path");
+        if (path == nullptr || !path->IsString()) {
             continue;
         }
-        const auto path = entry.FindMember("image_path");
-        if (path == entry.MemberEnd() || !path->value.IsString()) {
-            continue;
-        }
-        const std::string address(path->value.GetString(), path->value.GetStringLength());
+        const std::string address(path->GetString(), path->GetStringLength());
         const std::string name = MD5(address).hexdigest() + ".png";
         const auto cached = std::find(cachedFiles.begin(), cachedFiles.end(), name);
         if (cached != cachedFiles.end()) {

@@ -19,6 +19,11 @@ Command make(Kind kind) {
     return c;
 }
 
+Command fingered(Command c, int finger) {
+    c.finger = finger;
+    return c;
+}
+
 Command points(Kind kind, float x1, float y1, float x2 = 0, float y2 = 0, double seconds = 0) {
     Command c = make(kind);
     c.x1 = x1;
@@ -67,6 +72,9 @@ TEST(ScriptTest, EveryWordOfTheLanguageParses) {
         {"down -1 2.25", points(Kind::Down, -1, 2.25f)},
         {"move +3 1e2", points(Kind::Move, 3, 100)},
         {"up 0 0", points(Kind::Up, 0, 0)},
+        {"down 5 6 1", fingered(points(Kind::Down, 5, 6), 1)},
+        {"move 5 6 31", fingered(points(Kind::Move, 5, 6), 31)},
+        {"up 5 6 0", points(Kind::Up, 5, 6)},
         {"cancel 5 6", points(Kind::Cancel, 5, 6)},
         {"drag 1 2 3 4", points(Kind::Drag, 1, 2, 3, 4, kDefaultDragSeconds)},
         {"drag 1 2 3 4 0.5", points(Kind::Drag, 1, 2, 3, 4, 0.5)},
@@ -122,6 +130,10 @@ TEST(ScriptTest, MalformedLinesSayWhatIsWrong) {
         {"tap 1", "missing argument; usage: tap X Y"},
         {"tap 1 2 3", "too many arguments ('3')"},
         {"tap x 2", "'x' is not a number"},
+        {"down 1 2 32", "'32' is not a finger (0 to 31); usage: down X Y [FINGER]"},
+        {"up 1 2 -1", "'-1' is not a finger"},
+        {"move 1 2 1.5", "'1.5' is not a finger"},
+        {"tap 1 2 1", "too many arguments ('1')"},
         {"tap 1,5 2", "'1,5' is not a number"},
         {"drag 1 2 3", "usage: drag X1 Y1 X2 Y2 [S]"},
         {"drag 1 2 3 4 -1", "'-1' must be 0 seconds or more"},

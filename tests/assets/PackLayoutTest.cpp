@@ -50,8 +50,8 @@ Box boxAt(double x, double y, double w, double h) {
     return Box{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
 }
 
-// Tank and small glass as the seafood counter places them (positions of its scene layout).
-constexpr double kTankX = 598, kTankY = 507, kTankStretch = 1.25;
+// The tank's height as the seafood counter places it (its scene layout).
+constexpr double kTankY = 507;
 
 TEST(Layout, TankAnimalsSwimWhereTheNetReachesAndFitTheSmallGlass) {
     const auto list = packtest::readPlist("s94animalsList.plist");

@@ -51,8 +51,8 @@ TEST(Ref, FailedInitDestroysAndReturnsNull) {
 }
 
 TEST(Ref, NestedPoolsDrainInnermostFirst) {
+    int destroyed = 0;  // before the pool: the pool's end still counts into it
     AutoreleasePool outer;
-    int destroyed = 0;
     engine::autoreleased(new Probe(&destroyed));
     {
         AutoreleasePool inner;
@@ -75,7 +75,8 @@ TEST(Ptr, CopyMoveAndAdoptKeepCountsRight) {
         EXPECT_EQ(a->referenceCount(), 2u);
     }
     EXPECT_EQ(a->referenceCount(), 1u);
-    a = a;  // self-assignment must not release the last reference
+    const Ptr<Probe>& same = a;
+    a = same;  // self-assignment must not release the last reference
     EXPECT_EQ(destroyed, 0);
     a = nullptr;
     EXPECT_EQ(destroyed, 1);

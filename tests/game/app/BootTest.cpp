@@ -98,12 +98,13 @@ TEST(Boot, BackgroundStopsTimeAndSoundsForegroundBringsBackOnlyTheMusic) {
 }
 
 TEST(Boot, LostContextKeepsSceneAndApplication) {
+    // Before the simulator: its shutdown still tells the listener below of the textures it drops.
+    int posted = 0;
+    int reloaded = 0;
     Sim sim;
     sim.advance(0.5);
     GameApplication* app = GameApplication::sharedApplication();
     ASSERT_NE(app, nullptr);
-    int posted = 0;
-    int reloaded = 0;
     sim.engine().notifications().addObserver(&posted, "event_come_to_foreground",
                                              [&](engine::Ref*) { ++posted; });
     sim.engine().textures().addListener([&](const engine::Texture*, engine::TextureEvent event) {

@@ -49,6 +49,10 @@ public final class HostHarness {
         PantrioRenderer.nativeShutdown();
         expectCalls("the kept menu goes with the run", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
         everyEntryWithoutAGame("after the shutdown");
+
+        traceFile = Path.of(args[2], "harness-" + args[3] + "-odd.jsonl");
+        oddButLegalOrders();
+        PantrioRenderer.nativeShutdown();
         System.out.println("PASS " + args[3]);
     }
 
@@ -145,6 +149,55 @@ public final class HostHarness {
         // The running scene is released with the game, and its page view ends with it.
         expectCalls("after the close only the last page view ends",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQStartLionLayer,2)");
+    }
+
+    // What a real device may do in odd but legal orders: a frame and a resume before the surface
+    // exists, a first surface of zero size, surface changes in a row, pauses and resumes out of
+    // pairs, touch ids above 10 and touches that never began. Nothing crashes, and the game still
+    // takes a tap where the surface's real size puts it.
+    private static void oddButLegalOrders() {
+        PantrioRenderer.nativeConfigure(assetsDir, writableDir, traceFile.toString());
+        render(2);
+        PantrioRenderer.nativeOnResume();
+        PantrioRenderer.nativeOnPause();
+        PantrioRenderer.nativeInit(0, 0);
+        expectCalls("boot on a zero-size surface",
+                "TQCreditsActivity.sendMSG_getTheLevelsOfApp()",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,1)",
+                "PlumoGameActivity.isNetWorkOk()",
+                "PlumoGameActivity.sendMSG_PlayVedio()");
+        render(2);
+        PantrioRenderer.nativeInit(WIDTH, HEIGHT);
+        PantrioRenderer.nativeInit(WIDTH, HEIGHT);
+        expectCalls("surface changes build nothing new");
+        AndroidToolsForNative.nativePlayMovieEnd();
+        render(2);
+        PantrioRenderer.nativeOnResume();
+        render(2);
+        PantrioRenderer.nativeOnPause();
+        PantrioRenderer.nativeOnPause();
+        render(2);
+        PantrioRenderer.nativeOnResume();
+        PantrioRenderer.nativeOnResume();
+        render(2);
+        PantrioRenderer.nativeTouchesBegin(11, 5, 5);
+        PantrioRenderer.nativeTouchesBegin(42, 8, 8);
+        render(1);
+        PantrioRenderer.nativeTouchesMove(99, 6, 6);
+        PantrioRenderer.nativeTouchesEnd(42, 8, 8);
+        PantrioRenderer.nativeTouchesEnd(42, 8, 8);
+        PantrioRenderer.nativeTouchesCancel(11, 5, 5);
+        PantrioRenderer.nativeTouchesEnd(7, 9, 9);
+        PantrioRenderer.nativeTouchesBegin(Integer.MAX_VALUE, 1e9f, -1e9f);
+        PantrioRenderer.nativeTouchesEnd(Integer.MAX_VALUE, Float.NaN, Float.POSITIVE_INFINITY);
+        render(2);
+        expectCalls("odd touches in a corner");
+        tap(690, 350);  // the big button
+        render(100);
+        expectCalls("big button after a zero-size surface",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(main_ClickMainBtn,0)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQStartLionLayer,1)",
+                "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
     }
 
     // The host may call any native entry when no game runs (a late dialog answer, a plug-in
