@@ -58,6 +58,25 @@ void actionManager(benchmark::State& state) {
     engine->actions().removeAllActions();
 }
 
+// The shape the game's scenes use: a repeat of a sequence (there and back again, as a board that
+// sways), stepped by the action manager. No hand-written twin: what it shows is the composite's
+// own cost beside the plain repeat above.
+void repeatedSequence(benchmark::State& state) {
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    for (auto& node : nodes) {
+        engine->actions().addAction(engine::RepeatForever::create(engine::Sequence::create(
+                                        {engine::MoveBy::create(kMoveSeconds, kMoveBy),
+                                         engine::MoveBy::create(kMoveSeconds, -kMoveBy)})),
+                                    node.get(), false);
+    }
+    for (auto _ : state) {
+        engine->actions().update(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine->actions().removeAllActions();
+}
+
 // The same actions stepped straight from a plain list, without the manager: what the actions
 // themselves cost.
 void actionsAlone(benchmark::State& state) {
@@ -123,6 +142,7 @@ void handWrittenLoop(benchmark::State& state) {
 }
 
 BENCHMARK(actionManager)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(repeatedSequence)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(actionsAlone)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(handWrittenLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -17,14 +17,14 @@ void Action::stop() {
 void FiniteTimeAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    done_ = false;
+    setDone(false);
 }
 
 void FiniteTimeAction::step(float dt) {
     elapsed_ += static_cast<double>(dt);
     if (elapsed_ >= duration_ - kTimeEpsilon) {
         // Marked first: a callback inside update may restart this action, which clears the mark.
-        done_ = true;
+        setDone(true);
         update(1.0);
         return;
     }

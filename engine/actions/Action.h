@@ -40,7 +40,8 @@ public:
     virtual void startWithTarget(Node* target);
     virtual void stop();
     virtual void step(float dt) = 0;
-    [[nodiscard]] virtual bool isDone() const = 0;
+    // A flag, not a virtual call: the manager asks it of every action after every step.
+    [[nodiscard]] bool isDone() const { return done_; }
 
     // The node the action runs on; null before it starts and after it stops.
     [[nodiscard]] Node* target() const { return target_; }
@@ -53,6 +54,7 @@ protected:
     // Changes on every start and stop. A composite compares it before and after calling into a part:
     // a callback inside may have stopped or restarted the very action that is updating.
     [[nodiscard]] unsigned runCount() const { return runs_; }
+    void setDone(bool done) { done_ = done; }
 
 private:
     friend class ActionManager;
@@ -61,6 +63,7 @@ private:
     int tag_ = kNoTag;
     unsigned runs_ = 0;
     bool managed_ = false;  // held by an ActionManager right now
+    bool done_ = false;     // never set for actions that run until stopped
 };
 
 // An action with a known length. `update(t)` sets the state for the normalised time t: 0 at the
@@ -73,7 +76,6 @@ public:
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    [[nodiscard]] bool isDone() const override { return done_; }
     // Seconds counted since the start.
     [[nodiscard]] double elapsed() const { return elapsed_; }
 
@@ -83,7 +85,6 @@ protected:
 private:
     double duration_;
     double elapsed_ = 0;
-    bool done_ = false;
 };
 
 // An action that spans time (possibly zero). Easings and RepeatForever wrap these.

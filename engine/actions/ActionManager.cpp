@@ -22,6 +22,7 @@ void ActionManager::drop(Slot& slot) {
     // Out of the slot before anything runs: stopping or destroying the action may call back here.
     Ptr<Action> action = std::move(slot.action);
     dropped_ = true;
+    ++changes_;
     action->managed_ = false;
     if (action->target() != nullptr) {
         action->stop();
@@ -37,7 +38,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     if (paused && paused_.insert(target).second) {
-        ++pauseChanges_;
+        ++changes_;
     }
     Entry* entry = find(target);
     if (entry == nullptr) {
@@ -49,13 +50,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entries_.push_back(std::move(made));
     }
     entry->slots.push_back(Slot{Ptr<Action>(action), updating_ || frameOpen_ ? updates_ : 0});
+    ++changes_;
     action->managed_ = true;
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (paused_.erase(target) + resumedThisFrame_.erase(target) != 0) {
-        ++pauseChanges_;
+        ++changes_;
     }
     Entry* entry = find(target);
     if (entry == nullptr) {
@@ -105,7 +107,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActions() {
     paused_.clear();
-    ++pauseChanges_;
+    ++changes_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const std::size_t count = entries_[i]->slots.size();
         for (std::size_t j = 0; j < count; ++j) {
@@ -153,7 +155,7 @@ std::vector<const Node*> ActionManager::targets() const {
 
 void ActionManager::pauseTarget(Node* target) {
     if (target != nullptr && paused_.insert(target).second) {
-        ++pauseChanges_;
+        ++changes_;
     }
 }
 
@@ -161,7 +163,7 @@ void ActionManager::resumeTarget(Node* target) {
     if (paused_.erase(target) == 0) {
         return;
     }
-    ++pauseChanges_;
+    ++changes_;
     if (frameOpen_ || updating_) {
         resumedThisFrame_.insert(target);
     }
@@ -172,7 +174,7 @@ void ActionManager::beginFrame() {
     frameOpen_ = true;
     if (!resumedThisFrame_.empty()) {
         resumedThisFrame_.clear();
-        ++pauseChanges_;
+        ++changes_;
     }
 }
 
@@ -180,8 +182,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return paused_.contains(target);
 }
 
-bool ActionManager::steps(const Node* target) const {
-    // Empty sets first: most frames pause nothing, and a lookup costs a hash and a division.
+bool ActionManager::stepsLookedUp(const Node* target) const {
+    // A lookup costs a hash and a division: an empty set is not asked.
     return (paused_.empty() || !paused_.contains(target)) &&
            (resumedThisFrame_.empty() || !resumedThisFrame_.contains(target));
 }
@@ -204,21 +206,28 @@ void ActionManager::update(float dt) {
         if (!steps(entry->target)) {
             continue;
         }
-        // Indexes, not references: a callback may add slots and reallocate the vector.
-        for (std::size_t j = 0; j < entry->slots.size(); ++j) {
-            if (!entry->slots[j].action || entry->slots[j].addedIn == updates_) {
+        // A callback may add slots and so move them: the walk looks again after every change.
+        Slot* slots = entry->slots.data();
+        std::size_t size = entry->slots.size();
+        for (std::size_t j = 0; j < size; ++j) {
+            // Alive through its own stop: an action dropped during the walk is kept until its end.
+            Action* action = slots[j].action.get();
+            if (action == nullptr || slots[j].addedIn == updates_) {
                 continue;
             }
-            const std::uint64_t pauseChangesBefore = pauseChanges_;
-            // Alive through its own stop: an action dropped during the walk is kept until its end.
-            Action* action = entry->slots[j].action.get();
+            const std::uint64_t changesBefore = changes_;
             action->step(dt);
+            if (changes_ == changesBefore && !action->isDone()) {
+                continue;  // the common case: nothing was added, dropped, paused or resumed
+            }
             // Slots are only ever added during the walk, so the same pointer here is the same action.
             if (entry->slots[j].action.get() == action && action->isDone()) {
                 drop(entry->slots[j]);
             }
-            // The step paused or resumed a target, maybe this one: its other actions wait then.
-            if (pauseChanges_ != pauseChangesBefore && !steps(entry->target)) {
+            slots = entry->slots.data();
+            size = entry->slots.size();
+            // The step may have paused or resumed a target, maybe this one: its other actions wait then.
+            if (!steps(entry->target)) {
                 break;
             }
         }

@@ -81,8 +81,12 @@ private:
     // Stops the action of a slot and empties the slot; the slot itself goes at compaction.
     void drop(Slot& slot);
     // Whether the target's actions step in this update (checked once an entry, and again only
-    // after a step that changed some target's paused state).
-    [[nodiscard]] bool steps(const Node* target) const;
+    // after a step that changed something, see `changes_`). Most frames pause nothing: empty sets
+    // answer without a lookup.
+    [[nodiscard]] bool steps(const Node* target) const {
+        return (paused_.empty() && resumedThisFrame_.empty()) || stepsLookedUp(target);
+    }
+    [[nodiscard]] bool stepsLookedUp(const Node* target) const;
     // Forgets entries with no actions left and releases their targets. Called whenever no update
     // is under way, so slots and entries never vanish under a running loop.
     void compact();
@@ -93,8 +97,10 @@ private:
     std::unordered_set<const Node*> resumedThisFrame_;
     std::vector<Ptr<Action>> finished_;  // dropped during the walk of `update`, released after it
     std::uint64_t updates_ = 0;
-    std::uint64_t pauseChanges_ = 0;  // counts changes of any target's paused state
-    bool dropped_ = false;            // a slot was emptied since the last compaction
+    // Counts changes that a step may make under the walk: an action added or dropped, a target
+    // paused or resumed. Unchanged across a step, the walk goes on without looking again.
+    std::uint64_t changes_ = 0;
+    bool dropped_ = false;  // a slot was emptied since the last compaction
     bool updating_ = false;
     bool frameOpen_ = false;
 };

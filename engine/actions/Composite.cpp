@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -60,6 +61,21 @@ void Sequence::update(double t) {
         return;
     }
     const double now = t * duration();
+    // Most frames fall inside the part that runs: one call and back.
+    if (current_ != kNone) {
+        const Part& part = parts_[current_];
+        FiniteTimeAction* action = part.action.get();
+        const double length = action->duration();
+        if (current_ + 1 == parts_.size() || now < part.start + length - kTimeEpsilon) {
+            action->update(current_ > 0 ? std::max(0.0, partTime(now, part.start, length))
+                                        : partTime(now, part.start, length));
+            return;
+        }
+    }
+    advance(now);
+}
+
+void Sequence::advance(double now) {
     const unsigned run = runCount();
     for (;;) {
         if (current_ == kNone) {
@@ -218,6 +234,11 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     return autoreleased(new RepeatForever(action));
 }
 
+RepeatForever::RepeatForever(FiniteTimeAction* action)
+    : inner_(action),
+      length_(action->duration()),
+      roundEnd_(length_ > kTimeEpsilon ? length_ - kTimeEpsilon : -std::numeric_limits<double>::infinity()) {}
+
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
@@ -235,16 +256,20 @@ void RepeatForever::step(float dt) {
     if (target() == nullptr) {
         return;
     }
-    const unsigned run = runCount();
-    const double length = inner_->duration();
     elapsed_ += static_cast<double>(dt);
+    if (elapsed_ < roundEnd_) {
+        inner_->update(std::max(0.0, elapsed_) / length_);
+        return;
+    }
+    endRounds();
+}
+
+void RepeatForever::endRounds() {
+    const double length = length_;
+    const unsigned run = runCount();
     // A round ends; the part of the frame beyond its end (elapsed_ - length) starts the next one.
     // With no length at all, one round a frame.
     do {
-        if (length > kTimeEpsilon && elapsed_ < length - kTimeEpsilon) {
-            inner_->update(std::max(0.0, elapsed_) / length);
-            return;
-        }
         inner_->update(1.0);
         if (runCount() != run) {
             return;
@@ -252,7 +277,10 @@ void RepeatForever::step(float dt) {
         inner_->stop();
         inner_->startWithTarget(target());
         elapsed_ = length > kTimeEpsilon ? elapsed_ - length : 0;
-    } while (length > kTimeEpsilon);
+    } while (length > kTimeEpsilon && elapsed_ >= length - kTimeEpsilon);
+    if (length > kTimeEpsilon) {
+        inner_->update(std::max(0.0, elapsed_) / length);
+    }
 }
 
 }  // namespace engine

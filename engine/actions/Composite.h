@@ -34,6 +34,9 @@ private:
         double start;  // seconds after the start of the sequence
     };
     Sequence(std::vector<Part> parts, double duration) : IntervalAction(duration), parts_(std::move(parts)) {}
+    // Finishes the parts that end by `now` and starts the ones it reaches, then updates the one
+    // running: the frames that switch parts.
+    void advance(double now);
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<Part> parts_;
@@ -90,12 +93,16 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    [[nodiscard]] bool isDone() const override { return false; }
 
 private:
-    explicit RepeatForever(FiniteTimeAction* action) : inner_(action) {}
+    explicit RepeatForever(FiniteTimeAction* action);
+    // The frames that end a round (and every frame of an action of no length), out of the way of
+    // the frames in between: those are a sum, a compare and one call.
+    void endRounds();
 
     Ptr<FiniteTimeAction> inner_;
+    double length_;       // the inner action's duration, which never changes
+    double roundEnd_;     // where a round counts as over (Action.h); below all time with no length
     double elapsed_ = 0;  // within the current round
 };
 

@@ -164,6 +164,45 @@ TEST_F(ActionManagerTest, ActionsAddedByACallbackCountFromTheNextFrame) {
     }
 }
 
+// What a callback changes reaches the rest of the same walk: the actions after it on its own node
+// and on a later node step (once) or wait exactly as the change says.
+TEST_F(ActionManagerTest, ChangesMadeByACallbackReachTheRestOfTheFrame) {
+    struct Case {
+        const char* what;
+        void (*change)(ActionManager& actions, Node* own, Node* later);
+        float ownMoved;    // by the move after the callback on its own node, in frame 1
+        float laterMoved;  // by the move of the later node, in frame 1
+    };
+    const float step = 60.0f / 6;  // a 0.1 s move of 60 points, one frame of it
+    const Case cases[] = {
+        {"nothing", [](ActionManager&, Node*, Node*) {}, step, step},
+        {"pauses its own node", [](ActionManager& m, Node* own, Node*) { m.pauseTarget(own); }, 0, step},
+        {"pauses the later node", [](ActionManager& m, Node*, Node* later) { m.pauseTarget(later); }, step,
+         0},
+        {"moves its own list (adds many)",
+         [](ActionManager& m, Node* own, Node*) {
+             for (int i = 0; i < 16; ++i) {
+                 m.addAction(MoveBy::create(0.1f, {0, 60}), own, false);
+             }
+         },
+         step, step},
+        {"stops the later node", [](ActionManager&, Node*, Node* later) { later->stopAllActions(); }, step,
+         0},
+    };
+    for (const Case& c : cases) {
+        const Ptr<Node> own = Node::create();
+        const Ptr<Node> later = Node::create();
+        run(own.get(), CallFunc::create([&] { c.change(actions(), own.get(), later.get()); }));
+        run(own.get(), MoveBy::create(0.1f, {60, 0}));
+        run(later.get(), MoveBy::create(0.1f, {60, 0}));
+        frames(1);
+        EXPECT_NEAR(own->position().x, c.ownMoved, 1e-3) << c.what;
+        EXPECT_EQ(own->position().y, 0) << c.what << ": actions added during the frame wait for the next";
+        EXPECT_NEAR(later->position().x, c.laterMoved, 1e-3) << c.what;
+        actions().removeAllActions();
+    }
+}
+
 TEST_F(ActionManagerTest, RemoveSelfTakesTheNodeOutAndWithCleanupEndsItsActions) {
     struct Case {
         bool cleanup;

@@ -142,6 +142,41 @@ TEST_F(ActionTiming, RepeatForeverKeepsItsPeriodWithoutDrift) {
     }
 }
 
+// Rounds no longer than a frame: every round that ends within a frame runs on that frame, and the
+// rest of the frame carries into the next round.
+TEST_F(ActionTiming, RepeatForeverRunsEveryRoundThatEndsWithinAFrame) {
+    struct Case {
+        const char* what;
+        float period;  // 0: an instant action alone, once a frame
+        std::vector<float> deltas;
+        std::vector<int> expected;  // the frame of each round
+    };
+    std::vector<int> hundredths;  // 0.01 s rounds over ten 1/60 s frames: round k on frame ceil(0.6 k)
+    for (int k = 1; k <= 16; ++k) {
+        hundredths.push_back((6 * k + 9) / 10);
+    }
+    const Case cases[] = {
+        {"no length", 0, std::vector<float>(5, kFrame), {1, 2, 3, 4, 5}},
+        {"a hundredth of a second", 0.01f, std::vector<float>(10, kFrame), hundredths},
+        {"a long frame", 0.1f, {0.35f, 0.05f}, {1, 1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> fired;
+        Node* node = Node::create();
+        frame_ = 0;
+        FiniteTimeAction* round =
+            c.period > 0
+                ? static_cast<FiniteTimeAction*>(Sequence::create({DelayTime::create(c.period), mark(fired)}))
+                : mark(fired);
+        run(node, RepeatForever::create(round));
+        for (const float dt : c.deltas) {
+            frames(1, dt);
+        }
+        EXPECT_EQ(fired, c.expected) << c.what;
+        actions().removeAllActionsFromTarget(node);
+    }
+}
+
 TEST_F(ActionTiming, SpawnRunsPartsTogetherAndLastsAsLongAsTheLongest) {
     Node* node = Node::create();
     std::vector<int> fired;
