@@ -196,14 +196,14 @@ void CheckoutPageLayer::pushDigitalBtn() {
         return;
     }
     // Ten: the 1, then a second later the 0.
-    const int one = kKeyTagBase + 1;
+    constexpr int one = kKeyTagBase + 1;
     pressKey(one);
     pushBtnSound();
     if (engine::Sprite* shown = picture(kAmountTag)) {
         shown->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kAmountFadeAfter), engine::FadeIn::create(kAmountFadeIn)}));
     }
-    after(kKeyHeld, [this, one] {
+    after(kKeyHeld, [this] {
         popDigitalBtn(one);
         pushTenDigitalBtn();
     });

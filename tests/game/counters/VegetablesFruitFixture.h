@@ -57,7 +57,7 @@ struct Stall : CounterSim {
         return itemsWhere([](const NodeView& n) { return n.z() == 49 && shelf::isGoodTag(n.tag()); });
     }
     [[nodiscard]] std::vector<NodeView> shelfBad() {
-        return itemsWhere([this](const NodeView& n) {
+        return itemsWhere([](const NodeView& n) {
             return n.z() == 49 && shelf::isBadTag(n.tag()) && shelf::cellAt(n.pos()) >= 0;
         });
     }

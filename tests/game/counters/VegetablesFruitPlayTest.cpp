@@ -15,7 +15,6 @@
 namespace pantrio::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 const std::set<std::string> kSadSounds{"publionsad.mp3", "publionsad1.mp3", "publionsad2.mp3"};
 
 // A later visit (four or five kinds) of a seed whose shelf has what the test needs, open for touches.

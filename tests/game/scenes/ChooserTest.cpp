@@ -23,7 +23,6 @@ using Strings = std::vector<std::string>;
 constexpr double kFrame = 1.0 / 60;
 // The pictures are 820 points wide: x = 100, then each next 100 after the previous one's end.
 constexpr float kPictureX[] = {100, 1020, 1940, 2860, 3780, 4700};
-constexpr float kPictureWidth = 820;
 
 NewChooseLayer* chooser(Sim& sim) {
     engine::Scene* scene = sim.engine().director().runningScene();
