@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
@@ -23,16 +24,9 @@ const char kPicture[] =
 engine::Engine& engineWithFolder(std::string& folder) {
     static std::string path;
     static std::unique_ptr<engine::Engine> engine = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pantrio-fuzz-atlas-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path = pattern + "/";
+        path = fuzzing::makeFolder("atlas");
         std::ofstream(path + "atlas.png", std::ios::binary).write(kPicture, sizeof kPicture - 1);
-        engine::EngineConfig config;
-        config.assetsDir = path;
-        config.writableDir = path;
-        return std::make_unique<engine::Engine>(std::move(config));
+        return fuzzing::makeEngine(path);
     }();
     folder = path;
     return *engine;

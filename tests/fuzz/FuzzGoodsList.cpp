@@ -13,20 +13,12 @@
 #include "engine/engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "game/services/TQHttpSingleton.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
 engine::Engine& fuzzEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pantrio-fuzz-goods-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        engine::EngineConfig config;
-        config.assetsDir = pattern + "/";
-        config.writableDir = pattern + "/";
-        return std::make_unique<engine::Engine>(std::move(config));
-    }();
+    static std::unique_ptr<engine::Engine> engine = fuzzing::makeEngine(fuzzing::makeFolder("goods"));
     return *engine;
 }
 

@@ -12,21 +12,12 @@
 #include "engine/core/Ref.h"
 #include "engine/engine/Engine.h"
 #include "game/host/TQUserSingleton.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
 engine::Engine& fuzzEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pantrio-fuzz-levels-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        engine::EngineConfig config;
-        config.assetsDir = pattern + "/";
-        config.writableDir = pattern + "/";
-        return std::make_unique<engine::Engine>(std::move(config));
-    }();
+    static std::unique_ptr<engine::Engine> engine = fuzzing::makeEngine(fuzzing::makeFolder("levels"));
     return *engine;
 }
 

@@ -13,17 +13,12 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/trace/Trace.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
 const std::string& folder() {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pantrio-fuzz-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        return pattern + "/";
-    }();
+    static const std::string path = fuzzing::makeFolder("store");
     return path;
 }
 
