@@ -104,16 +104,16 @@ bool CheckoutPageLayer::init(int amountToPay, int kind) {
     }
     dragTag = -1;
     amount = std::clamp(amountToPay, kMinAmount, kMaxAmount);
-    counterKind = std::clamp(kind, kMinCounterKind, kMaxCounterKind);
+    counterKind = kind;
     if (amount != amountToPay) {
         engine::log("CheckoutPageLayer: amount " + std::to_string(amountToPay) + " is outside " +
                     std::to_string(kMinAmount) + ".." + std::to_string(kMaxAmount) + ", paying " +
                     std::to_string(amount));
     }
-    if (counterKind != kind) {
+    if (goods() == nullptr) {
         engine::log("CheckoutPageLayer: counter kind " + std::to_string(kind) + " is outside " +
-                    std::to_string(kMinCounterKind) + ".." + std::to_string(kMaxCounterKind) + ", using " +
-                    std::to_string(counterKind));
+                    std::to_string(kMinCounterKind) + ".." + std::to_string(kMaxCounterKind) +
+                    ", no goods to hand over");
     }
     paidCount = 0;
     coinsActive = false;
@@ -173,20 +173,22 @@ void CheckoutPageLayer::setInterface() {
         }
         addChild(sprite, entry.z, entry.tag);
     }
-    const CounterKindRow& row = goods();
-    showFrame(picture(kBagTag), row.bag);
-    showFrame(picture(kBagCoverTag), row.bagCover);
+    const CounterKindRow* row = goods();
+    if (row == nullptr) {
+        return;  // the layout's own pictures stay
+    }
+    showFrame(picture(kBagTag), row->bag);
+    showFrame(picture(kBagCoverTag), row->bagCover);
     // The lion walks in before he jumps: already holding this counter's goods.
-    showFrame(picture(kLionTag), PersonalApi::frameName(row.lionBase, 1));
+    showFrame(picture(kLionTag), PersonalApi::frameName(row->lionBase, 1));
 }
 
 engine::Sprite* CheckoutPageLayer::picture(int tag) const {
     return dynamic_cast<engine::Sprite*>(childByTag(tag));
 }
 
-const CounterKindRow& CheckoutPageLayer::goods() const {
-    const CounterKindRow* row = counterKindRow(counterKind);
-    return row != nullptr ? *row : kCounterKinds.front();
+const CounterKindRow* CheckoutPageLayer::goods() const {
+    return counterKindRow(counterKind);
 }
 
 void CheckoutPageLayer::after(float seconds, std::function<void()> step) {

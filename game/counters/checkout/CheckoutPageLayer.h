@@ -28,8 +28,9 @@ namespace pantrio {
 //
 //   director().replaceScene(CheckoutPageLayer::scene(2, 3), ...);  // two coins, from the seafood counter
 //
-// An amount outside 1..10 or a counter kind outside 1..6 is brought to the nearest value in range
-// (with a log line), so a wrong bill still gives a visit that can be paid and left.
+// An amount outside 1..10 is brought to the nearest value in range (with a log line), so a wrong bill
+// still gives a visit that can be paid and left. A counter kind outside 1..6 is kept (with a log
+// line): that visit hands over no goods, and the lion brings none and says no closing line.
 class CheckoutPageLayer : public engine::Layer, public SelfCheck {
 public:
     static engine::Scene* scene(int amount, int counterKind) {
@@ -88,8 +89,8 @@ private:
     CheckoutPageLayer() = default;
 
     engine::Sprite* picture(int tag) const;
-    // The row of the counter the goods come from.
-    const checkout::CounterKindRow& goods() const;
+    // The row of the counter the goods come from; null for a kind the table does not know.
+    [[nodiscard]] const checkout::CounterKindRow* goods() const;
     void pressKey(int key);
     // Runs `step` after `seconds` on the layer; pending steps stop when the layer leaves.
     void after(float seconds, std::function<void()> step);

@@ -229,7 +229,8 @@ TEST(CheckoutAmount, TimelineOfEveryAmount) {
     }
 }
 
-TEST(CheckoutAmount, AnAmountOrKindOutOfRangeIsBroughtIntoRangeWithALogLine) {
+// The amount is brought into range; a kind the table does not know keeps the layout's bag.
+TEST(CheckoutAmount, AnAmountOutOfRangeIsBroughtIntoRangeAndAnUnknownKindLogged) {
     struct Case {
         int amount;
         int kind;
@@ -241,7 +242,7 @@ TEST(CheckoutAmount, AnAmountOrKindOutOfRangeIsBroughtIntoRangeWithALogLine) {
     constexpr Case kCases[] = {
         {0, 0, 1, "s97one.mp3", "s97_FruitBag1.png", 2},
         {-5, 3, 1, "s97one.mp3", "s97_Fishtank1.png", 1},
-        {11, 7, 10, "s97ten.mp3", "s97_Gift1.png", 2},
+        {11, 7, 10, "s97ten.mp3", "s97_FruitBag1.png", 2},
         {2147483647, -2147483647, 10, "s97ten.mp3", "s97_FruitBag1.png", 2},
     };
     for (const Case& k : kCases) {
