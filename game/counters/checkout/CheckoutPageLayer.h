@@ -30,7 +30,8 @@ namespace pantrio {
 //
 // An amount outside 1..10 is brought to the nearest value in range (with a log line), so a wrong bill
 // still gives a visit that can be paid and left. A counter kind outside 1..6 is kept (with a log
-// line): that visit hands over no goods, and the lion brings none and says no closing line.
+// line): the bag and the lion keep the layout's pictures, and the lion has no sentence, no goods'
+// animation and no closing line.
 class CheckoutPageLayer : public engine::Layer, public SelfCheck {
 public:
     static engine::Scene* scene(int amount, int counterKind) {
