@@ -179,6 +179,11 @@ void TQHttpSingleton::httpRequestCompleted(const engine::HttpResponse* response)
         }
         const std::string address(path->GetString(), path->GetStringLength());
         const std::string name = MD5(address).hexdigest() + ".png";
+        // An app listed twice is one icon: a second download would also miss the cache every run.
+        if (std::find(iconsAry.begin(), iconsAry.end(), name) != iconsAry.end() ||
+            std::find(downloadQueue.begin(), downloadQueue.end(), address) != downloadQueue.end()) {
+            continue;
+        }
         const auto cached = std::find(cachedFiles.begin(), cachedFiles.end(), name);
         if (cached != cachedFiles.end()) {
             iconsAry.push_back(name);
