@@ -250,8 +250,12 @@ void Vegetables_Fruit_Layer::afterDrop() {
     }
     if (weight_ == shelf::kMaxWeight) {
         lionSpeakAction(kEnoughSentence, kLionWordPoint);
-        schedule(
-            "warningsound", [this](float) { warningsound(); }, kWarningInterval);
+        // Scheduled again it would start its second over, and a child who keeps dropping items on
+        // the full scale would never hear it.
+        if (!isScheduled("warningsound")) {
+            schedule(
+                "warningsound", [this](float) { warningsound(); }, kWarningInterval);
+        }
         engine::audio().playEffect(kEnough);
     }
 }

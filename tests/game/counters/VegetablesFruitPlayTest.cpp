@@ -285,6 +285,38 @@ TEST(VegetablesFruitPlay, EightPlusAHeavyItemFillsTheScaleUntilAnItemIsTakenBack
     EXPECT_EQ(countOf(effects(s->sim, mark), "s9295warning.mp3"), 1);
 }
 
+TEST(VegetablesFruitPlay, TheWarningKeepsItsBeatWhileTheChildFiddlesWithAFullScale) {
+    auto s = openStall(2, [](Stall& st) { return st.pickableGood(false).size() >= 10; });
+    fillWithLight(*s, 10);
+    int lifted = -1;
+    for (const NodeView& item : s->onScale()) {
+        if (s->solePoint(item.tag())) {
+            lifted = item.tag();
+        }
+    }
+    ASSERT_NE(lifted, -1);
+    // Lifted off the pan (no word card, so no pause between touches) and let go beside it, every
+    // 0.6 s: each drop says again that it is enough, and the warning still sounds once a second.
+    const std::size_t mark = s->sim.mark();
+    const double start = s->sim.now();
+    for (int drop = 0; drop < 6; ++drop) {
+        s->move(lifted, kNowhere, 0.25);
+    }
+    ASSERT_GT(s->sim.now() - start, 3.0);
+    EXPECT_EQ(s->shownWeight(), 10);
+    EXPECT_EQ(countOf(effects(s->sim, mark), "pubenough.mp3"), 6);
+    std::vector<double> warnings;
+    for (const Event& e : s->sim.eventsSince(mark, "effect")) {
+        if (e.str("file") == "s9295warning.mp3") {
+            warnings.push_back(e.t());
+        }
+    }
+    ASSERT_GE(warnings.size(), 3u);
+    for (std::size_t i = 1; i < warnings.size(); ++i) {
+        EXPECT_NEAR(warnings[i] - warnings[i - 1], 1.0, 0.02);
+    }
+}
+
 TEST(VegetablesFruitPlay, AnItemFromTheScaleGoesBackToTheShelfOnlyInItsOwnCell) {
     for (const int variant : {1, 2}) {
         SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");
