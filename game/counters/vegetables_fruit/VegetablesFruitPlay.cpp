@@ -95,7 +95,12 @@ bool Vegetables_Fruit_Layer::onTouchBegan(engine::Touch* touch) {
     if (cell >= 0) {
         touchOpen_ = false;
         changeworddisplay();
-        wordCard_.show(shelf::kCellTable[cell].wordCard, kWordCardStay, [this] { opentouchjudage(); });
+        wordCard_.show(shelf::kCellTable[cell].wordCard, kWordCardStay, [this] {
+            // A bad item let go while its card showed is still in the air: it opens the stall itself.
+            if (thrown_ == 0) {
+                opentouchjudage();
+            }
+        });
     }
     return true;
 }
@@ -210,6 +215,7 @@ void Vegetables_Fruit_Layer::discard(engine::Sprite* item) {
     badspriteaction();
     lionAngryAction();
     touchOpen_ = false;
+    ++thrown_;
     const auto onShelf = std::find(shelfItems_.begin(), shelfItems_.end(), item);
     if (onShelf != shelfItems_.end()) {
         shelfItems_.erase(onShelf);
@@ -219,7 +225,10 @@ void Vegetables_Fruit_Layer::discard(engine::Sprite* item) {
     item->runAction(engine::Sequence::create({
         engine::DelayTime::create(kDiscardWait),
         engine::MoveTo::create(kFlyBack, discardPoints_[place]),
-        engine::CallFunc::create([this] { opentouchjudage(); }),
+        engine::CallFunc::create([this] {
+            --thrown_;
+            opentouchjudage();
+        }),
         engine::CallFunc::create([this, item] { chengzorder(item); }),
     }));
 }

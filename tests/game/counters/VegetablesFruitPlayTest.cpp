@@ -402,6 +402,36 @@ TEST(VegetablesFruitPlay, BadItemsGoOntoThePileWhereverTheyAreLetGo) {
     }
 }
 
+TEST(VegetablesFruitPlay, NothingIsPickedWhileABadItemIsThrownEvenAfterItsWordCardHasGone) {
+    auto s = openStall(1, [](Stall& st) {
+        const auto bad = st.shelfBad();
+        return std::any_of(bad.begin(), bad.end(),
+                           [&st](const NodeView& n) { return st.solePoint(n.tag()); }) &&
+               !st.pickableGood(false).empty();
+    });
+    int bad = -1;
+    for (const NodeView& n : s->shelfBad()) {
+        if (s->solePoint(n.tag())) {
+            bad = n.tag();
+        }
+    }
+    const int good = s->pickableGood(false).front();
+    const engine::Point home = s->item(good)->pos();
+    // Let go at once: the card goes after 1 s, the bad item flies to the pile from 1 s after the drop.
+    const double picked = s->sim.now();
+    s->drag(*s->solePoint(bad), kNowhere, 0.05);
+    s->advance(picked + 1.1 - s->sim.now());
+    ASSERT_NE(s->item(bad)->pos(), s->data().discard[0]) << "still in the air";
+    s->move(good, kOnScale, 0.1);
+    EXPECT_EQ(s->shownWeight(), 0);
+    EXPECT_EQ(s->item(good)->pos(), home);
+    // Once it has landed the stall is open again.
+    s->advance(0.5);
+    EXPECT_EQ(s->item(bad)->pos(), s->data().discard[0]);
+    s->move(good, kOnScale, 0.8);
+    EXPECT_EQ(s->shownWeight(), 1);
+}
+
 TEST(VegetablesFruitPlay, ThePayButtonComesAtTheFirstUnitsGoesAtZeroAndPaysWhatTheScaleShows) {
     struct Case {
         int variant;
