@@ -6,7 +6,6 @@
 
 #include "engine/actions/Animation.h"
 #include "engine/actions/Composite.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,8 +15,6 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
 #include "game/app/GameApplication.h"
 #include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
@@ -32,8 +29,6 @@ constexpr const char* kWarning = "s9295warning.mp3";
 constexpr const char* kEnough = "pubenough.mp3";
 constexpr const char* kPayButtonOut = "pubPayBtOut.wav";
 constexpr const char* kClickBig = "pubclickBig.wav";
-constexpr const char* kPayNormal = "s92Button1.png";
-constexpr const char* kPayPressed = "s92Button2.png";
 constexpr engine::Point kPayButtonPoint{1056, 69};
 constexpr engine::Point kLionWordPoint{230, 300};
 constexpr float kFlyBack = 0.2f;
@@ -271,17 +266,7 @@ void Vegetables_Fruit_Layer::afterDrop() {
 
 void Vegetables_Fruit_Layer::addPayButtonOfCounter() {
     engine::audio().playEffect(kPayButtonOut);
-    engine::MenuItemImage* item =
-        engine::MenuItemImage::create(kPayNormal, kPayPressed, [this](engine::Ref*) { enterbuyscene(); });
-    item->setScale(0);
-    engine::Menu* menu = engine::Menu::create({item});
-    menu->setPosition(kPayButtonPoint);
-    addChild(menu, shelf::kCarriedZ, shelf::kPayButtonTag);
-    item->runAction(engine::Sequence::create({
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.2f)),
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.2f, 1.0f)),
-        engine::CallFuncN::create([](engine::Node* node) { payButtonAction(node); }),
-    }));
+    popUpPayButton(kPayButtonPoint, shelf::kPayButtonTag, [this] { enterbuyscene(); });
 }
 
 void Vegetables_Fruit_Layer::showWeight() {
