@@ -208,6 +208,20 @@ TEST(VegetablesFruitPlay, CrossingFiveBackAndForthLeavesTheItemsWhereTheyWere) {
     EXPECT_EQ(s->scaleLook(), "A");
 }
 
+TEST(VegetablesFruitPlay, AHeavyItemThatMakesSixLiesAtTheHeightOfTheOthers) {
+    for (const int variant : {1, 2}) {
+        SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");
+        auto s = openStall(variant, [](Stall& st) {
+            return st.pickableGood(false).size() >= 4 && !st.pickableGood(true).empty();
+        });
+        fillWithLight(*s, 4);
+        s->move(s->pickableGood(true).front(), scaleSpot(4), 0.8);
+        EXPECT_EQ(s->shownWeight(), 6);
+        EXPECT_EQ(s->scaleLook(), "B");
+        expectItemsRestAt(*s, 167);
+    }
+}
+
 TEST(VegetablesFruitPlay, NinePlusAHeavyItemIsRefusedAndALightOneMakesTen) {
     auto s = openStall(
         2, [](Stall& st) { return st.pickableGood(false).size() >= 10 && !st.pickableGood(true).empty(); });
