@@ -318,7 +318,7 @@ bool Fruits_TestLayer::onTouchBegan(engine::Touch* touch) {
     if (backCorner_->boundingBox().containsPoint(point)) {
         engine::audio().stopAllEffects();
         engine::audio().stopBackgroundMusic();
-        leaveTo(false);
+        leave();
         return false;
     }
     if (!canAnswer) {
@@ -431,12 +431,12 @@ void Fruits_TestLayer::buttonClickedTheWinLayer(int type) {
 }
 
 void Fruits_TestLayer::onBackKey() {
+    // The back sound plays on into the next scene, whose own music takes over from the quiz's.
     engine::audio().playEffect(kBackSound);
-    engine::audio().stopBackgroundMusic();
-    leaveTo(true);
+    leave();
 }
 
-void Fruits_TestLayer::leaveTo(bool /*withBackSound*/) {
+void Fruits_TestLayer::leave() {
     if (leaving_) {
         return;
     }

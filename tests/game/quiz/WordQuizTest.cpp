@@ -201,6 +201,8 @@ struct WayOut {
     const char* layer;
 };
 
+// The corner silences the quiz before it leaves; the back key plays its sound and leaves the music to
+// the next scene, which starts its own.
 TEST(WordQuiz, TheBackCornerAndTheBackKeyLeadByMode) {
     for (const WayOut& way : {WayOut{1, false, "TQMainLayer"}, WayOut{2, false, "NewChooseLayer"},
                               WayOut{1, true, "TQMainLayer"}, WayOut{2, true, "NewChooseLayer"}}) {
@@ -221,9 +223,19 @@ TEST(WordQuiz, TheBackCornerAndTheBackKeyLeadByMode) {
         const auto changes = sim.eventsSince(mark, "scene");
         ASSERT_FALSE(changes.empty());
         EXPECT_EQ(changes[0].str("transition"), "none");
-        EXPECT_EQ(count(sim, mark, "basebackaudio.mp3"), way.backKey ? 1u : 0u);
-        EXPECT_FALSE(
-            sim.eventsSince(mark, "music", [](const Event& e) { return e.str("op") == "stop"; }).empty());
+
+        // What the way out did to the sound (the next scene's music starting is its own).
+        std::vector<std::string> sound;
+        for (const Event& e : sim.eventsSince(mark)) {
+            if (e.ev() == "effect") {
+                sound.push_back(e.str("file"));
+            } else if (e.ev() == "effects-stop" || (e.ev() == "music" && e.str("op") == "stop")) {
+                sound.push_back(e.ev() == "music" ? "music stop" : e.ev());
+            }
+        }
+        const Strings expected =
+            way.backKey ? Strings{"basebackaudio.mp3"} : Strings{"effects-stop", "music stop"};
+        EXPECT_EQ(sound, expected);
     }
 }
 
