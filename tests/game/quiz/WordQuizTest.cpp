@@ -195,6 +195,155 @@ TEST(WordQuiz, TheLionsEvenOddsSoundsFollowTheClockSeededGenerator) {
     }
 }
 
+// The lion's frames over a question, one entry per 0.1 s animation frame ("s65say3"): recorded every
+// simulator frame, a frame held for k tenths of a second becomes k entries.
+class LionFilm {
+public:
+    LionFilm(Sim& sim, QuizDriver& quiz) : sim_(sim), quiz_(quiz) {}
+
+    void run(double seconds) {
+        for (long n = std::lround(seconds * 60); n > 0; --n) {
+            sim_.frames(1);
+            record();
+        }
+    }
+    void tap(engine::Point at) {
+        sim_.down(at.x, at.y);
+        record();
+        sim_.up(at.x, at.y);
+        record();
+    }
+    // Consecutive equal names, each run of r simulator frames taken as round(r / 6) tenths; a frame
+    // shown for less than 0.05 s was cut short by a touch and is left out.
+    [[nodiscard]] std::string tenths() const {
+        std::string out;
+        for (std::size_t i = 0; i < seen_.size();) {
+            std::size_t j = i;
+            while (j < seen_.size() && seen_[j] == seen_[i]) {
+                ++j;
+            }
+            for (long k = std::lround(static_cast<double>(j - i) / 6.0); k > 0; --k) {
+                out += (out.empty() ? "" : " ") + seen_[i];
+            }
+            i = j;
+        }
+        return out;
+    }
+
+private:
+    void record() {
+        for (const NodeView& child : quiz_.layer().children()) {
+            if (child.z() == 99 && child.tag() == -1) {
+                std::string frame = child.frame().value_or("?");
+                seen_.push_back(frame.substr(0, frame.size() - 4));  // without ".png"
+                return;
+            }
+        }
+        seen_.emplace_back("no lion");
+    }
+
+    Sim& sim_;
+    QuizDriver& quiz_;
+    Strings seen_;
+};
+
+Strings frames(const std::string& base, const std::vector<int>& numbers) {
+    Strings out;
+    for (int n : numbers) {
+        out.push_back(base + std::to_string(n));
+    }
+    return out;
+}
+
+std::string joined(const Strings& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += (out.empty() ? "" : " ") + name;
+    }
+    return out;
+}
+
+Strings upTo(const std::string& base, int count) {
+    std::vector<int> numbers;
+    for (int n = 1; n <= count; ++n) {
+        numbers.push_back(n);
+    }
+    return frames(base, numbers);
+}
+
+TEST(WordQuiz, TheLionPlaysEachReactionWholeAtATenthOfASecondAFrame) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    LionFilm film(sim, quiz);
+    auto pictureOf = [&](bool right, int word) {
+        for (const auto& p : quiz.pictures()) {
+            if ((p.word == word) == right) {
+                return p.where;
+            }
+        }
+        ADD_FAILURE() << "no such picture";
+        return engine::Point{};
+    };
+
+    const std::size_t start = sim.mark();
+    film.run(2.3);  // waits 1 s, says the first word in 1.1 s, waits
+    const auto said = sim.eventsSince(start, "effect");
+    ASSERT_EQ(said.size(), 1u);
+    const int first = QuizDriver::wordOfSound(said[0].str("file"));
+    const std::size_t pointed = sim.mark();
+    film.tap({172, 110});  // the lion himself
+    EXPECT_EQ(effects(sim, pointed), Strings{"s65pointlion.mp3"});
+    film.run(1.0);
+    film.tap(pictureOf(false, first));
+    film.run(0.6);
+    film.tap(pictureOf(false, first));            // the second wrong touch ends the question
+    film.run(0.4 + 0.4 + 0.5 + 1.0 + 1.1 + 0.2);  // no, sad, a pause, the next word said
+    const auto next = sim.eventsSince(
+        pointed, "effect", [](const Event& e) { return QuizDriver::wordOfSound(e.str("file")) != 0; });
+    ASSERT_EQ(next.size(), 1u);
+    film.tap(pictureOf(true, QuizDriver::wordOfSound(next[0].str("file"))));
+    film.run(1.0 + 1.0 + 1.1);  // happy, a pause, the third word said
+
+    Strings expected;
+    auto add = [&](const Strings& part) { expected.insert(expected.end(), part.begin(), part.end()); };
+    // The waiting loop's start, until the next touch cuts it short: 0.2 s after the first word, about
+    // 0.3 s after each reaction (the runs above outlast the reactions by that much).
+    const Strings waitStart = upTo("u13wait", 3);
+    add(upTo("u13wait", 10));
+    add(upTo("s65say", 11));
+    add(upTo("u13wait", 2));
+    add(upTo("s65point", 8));
+    add(waitStart);
+    add(upTo("s65no", 4));
+    add(waitStart);
+    add(upTo("s65no", 4));
+    add(upTo("s65sad", 4));
+    add(Strings(5, "s65sad4"));  // held through the half-second pause
+    add(upTo("u13wait", 10));
+    add(upTo("s65say", 11));
+    add(waitStart);
+    add(upTo("s65happy", 10));
+    add(upTo("u13wait", 10));
+    add(upTo("s65say", 11));
+    EXPECT_EQ(film.tenths(), joined(expected));
+}
+
+// The waiting loop itself: 1..10, 10 held once more, then 10..1, and again.
+TEST(WordQuiz, TheWaitingLionLoopsTwentyOneFrames) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    quiz.waitForWord();
+    sim.advance(1.1);
+    LionFilm film(sim, quiz);
+    film.run(4.2);
+    Strings loop = frames("u13wait", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    Strings expected = loop;
+    expected.insert(expected.end(), loop.begin(), loop.end());
+    EXPECT_EQ(film.tenths(), joined(expected));
+}
+
 struct WayOut {
     int mode;
     bool backKey;
