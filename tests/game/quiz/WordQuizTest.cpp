@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "engine/core/Rand48.h"
 #include "game/quiz/QuizData.h"
@@ -83,6 +84,100 @@ TEST(WordQuiz, SixWordsAskedTwiceAmongDistinctPicturesOfThings) {
             << "the second pass asks other words or another order";
         EXPECT_EQ(std::set<int>(asked.begin(), asked.end()).size(), 6u);
     }
+}
+
+std::string pictureName(const NodeView& node) {
+    return node.frame().value_or(node.file().value_or(""));
+}
+
+void expectAt(const NodeView& node, engine::Point where) {
+    EXPECT_NEAR(node.pos().x, where.x, 0.01) << pictureName(node);
+    EXPECT_NEAR(node.pos().y, where.y, 0.01) << pictureName(node);
+}
+
+struct Placed {
+    const char* picture;
+    int tag;
+    int z;
+    engine::Point where;
+    float scaleX;
+};
+
+struct Scene {
+    const char* frame;
+    engine::Point where;
+    float scaleX;
+    std::vector<engine::Point> answers;  // tags 1, 2, 3, 4
+    float pictureScale;
+};
+
+TEST(WordQuiz, TheQuizAndEachAnswerSceneAreLaidOutInPlace) {
+    const Placed fixed[] = {
+        {"S116bg.jpg", -1, 1, {640, 384}, 1.25f},   {"s116cloth.png", -1, 3, {640, 384}, 1.25f},
+        {"pubmune.png", 0, 99, {64, 720}, 1.0f},    {"u13wait1.png", -1, 99, {172, 110}, 1.0f},
+        {"s116board.png", 1, 99, {120, 335}, 1.0f},
+    };
+    const Scene scenes[] = {
+        {"s116scene1.png", {720, 518}, 1.0f, {{103, 237}, {482, 235}, {250, 81}, {652, 87}}, 1.0f},
+        {"s116scene2.png", {654, 444}, 1.25f, {{255, 328}, {625, 331}, {346, 95}, {761, 136}}, 1.0f},
+        {"s116scene3.png", {684, 418}, 1.0f, {{106, 296}, {495, 326}, {270, 92}, {710, 146}}, 1.0f},
+        {"s116scene4.png", {586, 342}, 1.0f, {{458, 518}, {665, 444}, {592, 264}, {365, 330}}, 1.0f},
+        {"s116scene5.png", {640, 322}, 1.0f, {{164, 501}, {216, 299}, {122, 118}}, 0.8f},
+    };
+
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    const NodeView layer = quiz.layer();
+    for (const Placed& placed : fixed) {
+        const auto node = layer.find([&](const NodeView& n) { return pictureName(n) == placed.picture; });
+        ASSERT_TRUE(node) << placed.picture;
+        EXPECT_EQ(node->tag(), placed.tag) << placed.picture;
+        EXPECT_EQ(node->z(), placed.z) << placed.picture;
+        EXPECT_FLOAT_EQ(node->scaleX(), placed.scaleX) << placed.picture;
+        expectAt(*node, placed.where);
+    }
+    // Twelve grey slots in a row under the curtain's top, each with its hidden gold star above.
+    for (const auto& [tag, z, picture, shown] :
+         {std::tuple{777, 999, "star1.png", true}, std::tuple{778, 1000, "star2.png", false}}) {
+        const auto batch = layer.byTag(tag);
+        ASSERT_TRUE(batch);
+        EXPECT_EQ(batch->z(), z);
+        const auto stars = batch->children();
+        ASSERT_EQ(stars.size(), 12u);
+        for (int j = 0; j < 12; ++j) {
+            EXPECT_EQ(stars[j].tag(), j + 1);
+            EXPECT_EQ(pictureName(stars[j]), picture);
+            EXPECT_EQ(stars[j].visible(), shown);
+            expectAt(stars[j], {180.0f + 90.0f * static_cast<float>(j), 722});
+        }
+    }
+
+    // Every style turns up within a few questions; each is drawn at its place.
+    std::set<std::string> seen;
+    for (int question = 0; question < quiz::kQuestions && seen.size() < 5; ++question) {
+        const int word = quiz.waitForWord();
+        const auto frame = quiz.layer().find([](const NodeView& n) { return n.tag() == 2 && n.z() == 10; });
+        ASSERT_TRUE(frame);
+        const auto style = std::find_if(std::begin(scenes), std::end(scenes),
+                                        [&](const Scene& s) { return pictureName(*frame) == s.frame; });
+        ASSERT_NE(style, std::end(scenes)) << pictureName(*frame);
+        seen.insert(style->frame);
+        expectAt(*frame, style->where);
+        EXPECT_FLOAT_EQ(frame->scaleX(), style->scaleX);
+        const auto pictures = frame->children();
+        ASSERT_EQ(pictures.size(), style->answers.size());
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            EXPECT_EQ(pictures[k].tag(), static_cast<int>(k) + 1);
+            EXPECT_EQ(pictures[k].z(), 1);
+            EXPECT_FLOAT_EQ(pictures[k].scaleX(), style->pictureScale);
+            EXPECT_FLOAT_EQ(pictures[k].scaleY(), style->pictureScale);
+            expectAt(pictures[k], style->answers[k]);
+        }
+        quiz.waitUntilOpen();
+        answerRight(quiz, word, sim);
+    }
+    EXPECT_EQ(seen.size(), 5u) << "not every answer scene came up";
 }
 
 TEST(WordQuiz, TwelveRightAnswersFillEverySlotAndTheResultShowsTwelve) {
