@@ -212,6 +212,48 @@ TEST(WordQuiz, TwelveRightAnswersFillEverySlotAndTheResultShowsTwelve) {
     EXPECT_EQ(changes[0].str("transition"), "none");
 }
 
+// A right answer's star starts under the finger, turns twice on its 2 s jump and lights its own slot.
+TEST(WordQuiz, TheStarOfARightAnswerJumpsIntoItsSlot) {
+    Sim sim;
+    QuizDriver quiz(sim);
+    quiz.open(1);
+    int word = quiz.waitForWord();
+    for (int question = 0; question < 2; ++question) {
+        SCOPED_TRACE("question " + std::to_string(question + 1));
+        quiz.waitUntilOpen();
+        engine::Point touched{};
+        for (const auto& p : quiz.pictures()) {
+            if (p.word == word) {
+                touched = {p.where.x + 20, p.where.y - 10};  // off the picture's centre
+            }
+        }
+        const std::size_t mark = sim.mark();
+        sim.down(touched.x, touched.y);
+        auto star = [&] { return quiz.layer().byTag(100 + question); };
+        ASSERT_TRUE(star());
+        EXPECT_EQ(star()->z(), 1000);
+        EXPECT_EQ(star()->file(), "star2.png");
+        EXPECT_NEAR(star()->pos().x, touched.x, 0.01) << "the star starts where the finger is";
+        EXPECT_NEAR(star()->pos().y, touched.y, 0.01);
+        sim.up(touched.x, touched.y);
+        sim.advance(1.0);
+        EXPECT_NEAR(star()->rot(), 360, 12);
+        sim.advance(0.9);
+        ASSERT_TRUE(star()) << "the star landed early";
+        EXPECT_FALSE(quiz.goldStars().at(static_cast<std::size_t>(question)));
+        sim.advance(0.15);  // the landing, with the next word said at the same moment
+        EXPECT_FALSE(star()) << "the star is still there after landing";
+        const auto gold = quiz.goldStars();
+        for (std::size_t slot = 0; slot < gold.size(); ++slot) {
+            EXPECT_EQ(gold[slot], static_cast<int>(slot) <= question) << "slot " << slot + 1;
+        }
+        word = 0;
+        for (const Event& e : sim.eventsSince(mark, "effect")) {
+            word = std::max(word, QuizDriver::wordOfSound(e.str("file")));
+        }
+    }
+}
+
 TEST(WordQuiz, TouchesOutOfTurnAreClaimedAndIgnored) {
     Sim sim;
     QuizDriver quiz(sim);
