@@ -332,6 +332,9 @@ bool Fruits_TestLayer::onTouchBegan(engine::Touch* touch) {
         return true;
     }
     const engine::Point inScene = answers->convertToNodeSpace(touch->location());
+    // Once the question is closed the check stops, on every question: a wrong picture under the same
+    // finger after the right one would play the lion's "no" over his happy reaction, whose end is what
+    // moves the quiz on.
     for (int tag = 1; tag <= 4 && canAnswer; ++tag) {
         engine::Node* picture = answers->childByTag(tag);
         if (picture == nullptr || !picture->boundingBox().containsPoint(inScene)) {
