@@ -318,7 +318,7 @@ bool Fruits_TestLayer::onTouchBegan(engine::Touch* touch) {
     if (backCorner_->boundingBox().containsPoint(point)) {
         engine::audio().stopAllEffects();
         engine::audio().stopBackgroundMusic();
-        leaveTo(false);
+        leave();
         return false;
     }
     if (!canAnswer) {
@@ -332,6 +332,9 @@ bool Fruits_TestLayer::onTouchBegan(engine::Touch* touch) {
         return true;
     }
     const engine::Point inScene = answers->convertToNodeSpace(touch->location());
+    // Once the question is closed the check stops, on every question: a wrong picture under the same
+    // finger after the right one would play the lion's "no" over his happy reaction, whose end is what
+    // moves the quiz on.
     for (int tag = 1; tag <= 4 && canAnswer; ++tag) {
         engine::Node* picture = answers->childByTag(tag);
         if (picture == nullptr || !picture->boundingBox().containsPoint(inScene)) {
@@ -431,12 +434,12 @@ void Fruits_TestLayer::buttonClickedTheWinLayer(int type) {
 }
 
 void Fruits_TestLayer::onBackKey() {
+    // The back sound plays on into the next scene, whose own music takes over from the quiz's.
     engine::audio().playEffect(kBackSound);
-    engine::audio().stopBackgroundMusic();
-    leaveTo(true);
+    leave();
 }
 
-void Fruits_TestLayer::leaveTo(bool /*withBackSound*/) {
+void Fruits_TestLayer::leave() {
     if (leaving_) {
         return;
     }

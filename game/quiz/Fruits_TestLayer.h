@@ -75,7 +75,8 @@ private:
     // A lion animation: stops what the lion does, plays the frames, then `then` (if any).
     void playLion(const char* base, const std::vector<int>& numbers, std::function<void()> then,
                   bool forever = false);
-    void leaveTo(bool withBackSound);
+    // Back to where the quiz came from: the main menu (mode 1) or the chooser, without transition.
+    void leave();
 
     int quizMode = 1;
     std::vector<int> wordAry;

@@ -1,6 +1,9 @@
 // The result layer: what it shows for each count, how the digits roll, and its one button.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +32,19 @@ constexpr Shown kShown[] = {
     {7, "winGame/lian2.png", "winGame/huode.png", 0, 7, "winGame/winVoid.mp3"},
     {10, "winGame/lian2.png", "winGame/huode.png", 1, 0, "winGame/numVoid.mp3"},
     {12, "winGame/lian2.png", "winGame/huode.png", 1, 2, "winGame/numVoid.mp3"},
+};
+
+// Where each child sits: by tag, or by picture for the face and the text, which depend on the count.
+const std::map<std::string, engine::Point> kPlaces = {
+    {"1001", {640, 384}},
+    {"1002", {640, 384}},
+    {"winGame/lian1.png", {640, 600}},
+    {"winGame/lian2.png", {636, 506}},
+    {"winGame/nuli.png", {645, 235}},
+    {"winGame/huode.png", {640, 211}},
+    {"1005", {660, 211}},
+    {"1006", {620, 211}},
+    {"1007", {500, 120}},
 };
 
 // The digit a sprite's window of the strip shows (the strip has digit d's top edge at 450 - 50 d).
@@ -64,6 +80,40 @@ TEST(ResultLayer, ShowsTheCountWithItsFaceAndRollsTheDigitsToIt) {
             EXPECT_EQ(face->file(), shown.face);
         }
         EXPECT_EQ(layer->byTag(MyWinLayer::kTextTag)->file(), shown.text);
+
+        // The dark screen first, then everything else at z 600 in the order it was added, each in its
+        // place.
+        const auto children = layer->children();
+        ASSERT_FALSE(children.empty());
+        EXPECT_EQ(children[0].type(), "LayerColor");
+        EXPECT_EQ(children[0].z(), 0);
+        EXPECT_EQ(children[0].opacity(), 180);
+        EXPECT_EQ(children[0].size().width, 1280);
+        EXPECT_EQ(children[0].size().height, 768);
+        std::vector<int> order;
+        for (std::size_t i = 1; i < children.size(); ++i) {
+            const NodeView& child = children[i];
+            order.push_back(child.tag());
+            EXPECT_EQ(child.z(), 600) << "tag " << child.tag();
+            const auto place =
+                kPlaces.find(child.tag() == MyWinLayer::kFaceTag || child.tag() == MyWinLayer::kTextTag
+                                 ? child.file().value_or("")
+                                 : std::to_string(child.tag()));
+            ASSERT_NE(place, kPlaces.end()) << "tag " << child.tag();
+            EXPECT_EQ(child.pos().x, place->second.x) << "tag " << child.tag();
+            EXPECT_EQ(child.pos().y, place->second.y) << "tag " << child.tag();
+        }
+        std::vector<int> expectedOrder{MyWinLayer::kGlowTag, MyWinLayer::kFrameTag};
+        if (shown.face != nullptr) {
+            expectedOrder.push_back(MyWinLayer::kFaceTag);
+        }
+        expectedOrder.push_back(MyWinLayer::kTextTag);
+        if (shown.tens >= 0) {
+            expectedOrder.insert(expectedOrder.end(), {MyWinLayer::kUnitsTag, MyWinLayer::kTensTag});
+        }
+        expectedOrder.push_back(MyWinLayer::kMenuTag);
+        EXPECT_EQ(order, expectedOrder);
+        EXPECT_NEAR(layer->byTag(MyWinLayer::kGlowTag)->rot(), 60, 1) << "the glow turns once in 6 s";
         EXPECT_EQ(digitShown(win->childByTag(MyWinLayer::kTensTag)), shown.tens);
         EXPECT_EQ(digitShown(win->childByTag(MyWinLayer::kUnitsTag)), shown.units);
 
