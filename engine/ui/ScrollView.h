@@ -34,8 +34,8 @@ public:
 // `maxContainerOffset()` (0, 0).
 //
 // Touches (priority 0, not swallowed). A touch is taken when the view and its ancestors are visible,
-// it holds at most one other finger, the current gesture has not moved the content, and the touch comes
-// down inside the view on screen. One finger drags: a move below 7/160 inch (with the director's
+// it holds at most two other fingers, the current gesture has not moved the content, and the touch
+// comes down inside the view on screen. One finger drags: a move below 7/160 inch (with the director's
 // screen metrics) at the start of a gesture is left to add up; the first move beyond that only marks
 // the gesture as moved; later moves inside the view shift the container along the view's direction.
 // Lifting the finger after a moving gesture flings: every frame the container moves by the last

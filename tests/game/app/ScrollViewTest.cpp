@@ -250,7 +250,15 @@ TEST_F(ScrollViewTest, RefusesTouchesByTheAcceptRule) {
              t.down1({200, 100}, 8);
          },
          {640, 384},
-         2},
+         3},
+        {"a fourth finger",
+         [](ScrollViewTest& t) {
+             t.down1({100, 100}, 7);
+             t.down1({200, 100}, 8);
+             t.down1({300, 100}, 9);
+         },
+         {640, 384},
+         3},
         {"a gesture that moved",
          [](ScrollViewTest& t) {
              t.down1({100, 100}, 7);
@@ -268,6 +276,7 @@ TEST_F(ScrollViewTest, RefusesTouchesByTheAcceptRule) {
         engine().touches().queueCancelled(1, c.touch);
         engine().touches().queueCancelled(7, c.touch);
         engine().touches().queueCancelled(8, c.touch);
+        engine().touches().queueCancelled(9, c.touch);
         frames(1);
         ASSERT_EQ(view_->heldTouchCount(), 0u);
         view_->setVisible(true);
@@ -295,6 +304,22 @@ TEST_F(ScrollViewTest, ASecondFingerBeforeTheContentMovedPinchesInsteadOfDraggin
     ASSERT_EQ(notices_.log.size(), 3u);
     EXPECT_EQ(notices_.log[1].rfind("click", 0), 0u);
     EXPECT_EQ(notices_.log[2].rfind("click", 0), 0u);
+}
+
+TEST_F(ScrollViewTest, AThirdFingerMovesNothingAndItsLiftIsATap) {
+    view_->setMaxScale(2);
+    view_->setContentOffset({-1000, 0});
+    down1({500, 300}, 1);
+    down1({700, 300}, 2);
+    down1({900, 300}, 3);
+    ASSERT_EQ(view_->heldTouchCount(), 3u);
+    move1({300, 300}, 1);
+    move1({1200, 300}, 3);
+    EXPECT_EQ(offsetX(), -1000);
+    EXPECT_EQ(view_->zoomScale(), 1);
+    up1({1200, 300}, 3);
+    EXPECT_EQ(notices_.log, Log{"click 2200,300"});
+    EXPECT_EQ(view_->heldTouchCount(), 2u);
 }
 
 }  // namespace
