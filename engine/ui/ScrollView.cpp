@@ -267,6 +267,11 @@ void ScrollView::onTouchCancelled(Touch* touch) {
     if (touches_.empty()) {
         dragging_ = false;
         touchMoved_ = false;
+        // A finger that came down stopped any return into range; with no fling to end in one, the
+        // content would rest past its end.
+        if (!flinging_) {
+            relocate();
+        }
     }
 }
 

@@ -41,7 +41,9 @@ public:
 // Lifting the finger after a moving gesture flings: every frame the container moves by the last
 // move's distance, which then shrinks by 0.95, until both its parts are at most one point or the
 // container reaches an end of its bounce range; then the container comes back into its offsets in
-// 0.15 s. A second finger before the content moved pinches the zoom (between the min and max scale).
+// 0.15 s, as it does when the last finger goes without a fling (a tap during that return, or a
+// cancelled drag). A second finger before the content moved pinches the zoom (between the min and max
+// scale).
 //
 // A derived class may refuse moves and hear about taps and the end of a fling (the protected hooks).
 //

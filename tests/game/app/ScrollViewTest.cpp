@@ -70,6 +70,11 @@ public:  // the table of accept cases arranges through these
         up(p, id);
         frames(1);
     }
+    void cancel1(Point p, int id = 1) {
+        engine().touches().queueCancelled(id, p);
+        frames(1);
+    }
+    void pass(int count) { frames(count); }
     float offsetX() const { return view_->contentOffset().x; }
 
     engine::Layer* holder_ = nullptr;
@@ -217,6 +222,42 @@ TEST_F(ScrollViewTest, AFlingPastAnEndComesBackIntoRange) {
     frames(30);
     EXPECT_EQ(offsetX(), 0);
     EXPECT_EQ(notices_.log, Log{"stopped"});
+}
+
+TEST_F(ScrollViewTest, ContentPastAnEndComesBackWhenTheLastFingerGoesWithoutAFling) {
+    struct Case {
+        const char* name;
+        std::function<void(ScrollViewTest&)> release;  // with the content past its end at 200
+        std::size_t notices;                           // the tap's click; a cancel tells nothing
+    };
+    const std::vector<Case> cases = {
+        {"a tap during the return",
+         [](ScrollViewTest& t) {
+             t.view_->setContentOffset({0, 0}, true);
+             t.pass(2);
+             t.down1({600, 300});
+             t.up1({600, 300});
+         },
+         1},
+        {"a cancelled drag",
+         [](ScrollViewTest& t) {
+             t.down1({600, 300});
+             t.move1({620, 300});
+             t.move1({640, 300});
+             t.cancel1({640, 300});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_->setContentOffset({200, 0});
+        c.release(*this);
+        ASSERT_GT(offsetX(), 0);
+        frames(30);
+        EXPECT_EQ(offsetX(), 0);
+        EXPECT_EQ(notices_.log.size(), c.notices);
+        notices_.log.clear();
+    }
 }
 
 TEST_F(ScrollViewTest, RefusesTouchesByTheAcceptRule) {
