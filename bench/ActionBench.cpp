@@ -41,16 +41,21 @@ std::vector<engine::Ptr<engine::Node>> makeNodes(long count) {
     return nodes;
 }
 
-void actionManager(benchmark::State& state) {
-    auto engine = headlessEngine();
-    auto nodes = makeNodes(state.range(0));
-    for (auto& node : nodes) {
-        engine->actions().addAction(
+// Every sprite: a repeating move and a repeating turn, on the engine's action manager.
+void runMoveAndTurn(engine::Engine& engine, const std::vector<engine::Ptr<engine::Node>>& nodes) {
+    for (const auto& node : nodes) {
+        engine.actions().addAction(
             engine::RepeatForever::create(engine::MoveBy::create(kMoveSeconds, kMoveBy)), node.get(), false);
-        engine->actions().addAction(
+        engine.actions().addAction(
             engine::RepeatForever::create(engine::RotateBy::create(kTurnSeconds, kTurnBy)), node.get(),
             false);
     }
+}
+
+void actionManager(benchmark::State& state) {
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    runMoveAndTurn(*engine, nodes);
     for (auto _ : state) {
         engine->actions().update(kFrame);
     }
@@ -102,40 +107,96 @@ void actionsAlone(benchmark::State& state) {
     }
 }
 
-// The same moves and turns, written out: each sprite's two clocks, their wrap at the end of a
-// round, and the node's position and rotation set from them.
-void handWrittenLoop(benchmark::State& state) {
-    auto engine = headlessEngine();
-    auto nodes = makeNodes(state.range(0));
-    struct Motion {
-        double moveElapsed = 0, turnElapsed = 0;
-        engine::Point from, last;
-        float turnFrom = 0;
-    };
-    std::vector<Motion> motions(nodes.size());
+// The same moves and turns, written out: each sprite's two clocks, their round ends, and the node's
+// position and rotation set from them, with the very arithmetic of the actions (double clocks, the
+// round's end a hair early, the move's path following moves made by others), so that it leaves
+// every node exactly where the actions do. `twinsAgree` checks that before anything is timed.
+struct Motion {
+    double moveElapsed = 0;
+    double turnElapsed = 0;
+    engine::Point from, last;
+    float turnFrom = 0;
+};
+
+constexpr double kMoveLength = kMoveSeconds;
+constexpr double kTurnLength = kTurnSeconds;
+
+void moveTo(Motion& m, engine::Node& node, double t) {
+    m.from = m.from + (node.position() - m.last);
+    m.last = m.from + engine::Point{static_cast<float>(kMoveBy.x * t), static_cast<float>(kMoveBy.y * t)};
+    node.setPosition(m.last);
+}
+
+void turnTo(const Motion& m, engine::Node& node, double t) {
+    node.setRotation(static_cast<float>(m.turnFrom + kTurnBy * t));
+}
+
+void startMotions(std::vector<Motion>& motions, const std::vector<engine::Ptr<engine::Node>>& nodes) {
+    motions.assign(nodes.size(), Motion{});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         motions[i].from = motions[i].last = nodes[i]->position();
+        motions[i].turnFrom = nodes[i]->rotation();
     }
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            Motion& m = motions[i];
-            engine::Node& node = *nodes[i];
-            m.moveElapsed += kFrame;
-            if (m.moveElapsed >= kMoveSeconds) {
-                m.moveElapsed -= kMoveSeconds;
-                m.from = m.from + kMoveBy;
-            }
-            m.from = m.from + (node.position() - m.last);
-            const auto t = static_cast<float>(m.moveElapsed / kMoveSeconds);
-            m.last = {m.from.x + kMoveBy.x * t, m.from.y + kMoveBy.y * t};
-            node.setPosition(m.last);
-            m.turnElapsed += kFrame;
-            if (m.turnElapsed >= kTurnSeconds) {
-                m.turnElapsed -= kTurnSeconds;
-                m.turnFrom += kTurnBy;
-            }
-            node.setRotation(static_cast<float>(m.turnFrom + kTurnBy * (m.turnElapsed / kTurnSeconds)));
+}
+
+[[gnu::noinline]] void stepMotions(std::vector<Motion>& motions,
+                                   const std::vector<engine::Ptr<engine::Node>>& nodes) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Motion& m = motions[i];
+        engine::Node& node = *nodes[i];
+        m.moveElapsed += static_cast<double>(kFrame);
+        if (m.moveElapsed >= kMoveLength - engine::kTimeEpsilon) {
+            moveTo(m, node, 1.0);
+            m.from = m.last = node.position();
+            m.moveElapsed -= kMoveLength;
         }
+        moveTo(m, node, (m.moveElapsed > 0 ? m.moveElapsed : 0.0) / kMoveLength);
+        m.turnElapsed += static_cast<double>(kFrame);
+        if (m.turnElapsed >= kTurnLength - engine::kTimeEpsilon) {
+            turnTo(m, node, 1.0);
+            m.turnFrom = node.rotation();
+            m.turnElapsed -= kTurnLength;
+        }
+        turnTo(m, node, (m.turnElapsed > 0 ? m.turnElapsed : 0.0) / kTurnLength);
+    }
+}
+
+// Both ways over a few rounds of both motions: every position and rotation bit for bit the same.
+bool twinsAgree() {
+    constexpr long kSprites = 50;
+    constexpr int kFrames = 500;
+    auto engine = headlessEngine();
+    auto byActions = makeNodes(kSprites);
+    auto byHand = makeNodes(kSprites);
+    runMoveAndTurn(*engine, byActions);
+    std::vector<Motion> motions;
+    startMotions(motions, byHand);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        engine->actions().update(kFrame);
+        stepMotions(motions, byHand);
+    }
+    engine->actions().removeAllActions();
+    for (std::size_t i = 0; i < byHand.size(); ++i) {
+        if (byHand[i]->position() != byActions[i]->position() ||
+            byHand[i]->rotation() != byActions[i]->rotation()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void handWrittenLoop(benchmark::State& state) {
+    static const bool agree = twinsAgree();  // once: the benchmark runs this function several times
+    if (!agree) {
+        state.SkipWithError("the hand-written loop does not leave the nodes where the actions do");
+        return;
+    }
+    auto engine = headlessEngine();
+    auto nodes = makeNodes(state.range(0));
+    std::vector<Motion> motions;
+    startMotions(motions, nodes);
+    for (auto _ : state) {
+        stepMotions(motions, nodes);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));  // items: sprites stepped

@@ -1,9 +1,13 @@
 #include "apps/jni/JniApp.h"
 
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "engine/core/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
@@ -34,6 +38,13 @@ Library& library() {
     return *instance;
 }
 
+// Every run on a device draws its own random choices (stock, words, places); only the start of a run
+// takes from the real time.
+std::uint32_t seedFromTime() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
+}
+
 void makeEngine() {
     Library& lib = library();
     engine::EngineConfig config;
@@ -46,8 +57,12 @@ void makeEngine() {
         lib.trace->setf(std::ios::unitbuf);
         config.traceOut = lib.trace.get();
     }
+    config.seed = seedFromTime();
     config.host = std::make_unique<engine::JniHost>(engine::javaVM());
     lib.engine = std::make_unique<engine::Engine>(std::move(config));
+    // What a bug report needs to replay the run's random choices in the simulator.
+    engine::log("pantrio: this run is --seed " + std::to_string(lib.engine->config().seed) + " --clock " +
+                std::to_string(engine::clock().now()));
 }
 
 engine::Engine* running() {

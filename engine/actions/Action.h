@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/FrameTime.h"
 #include "engine/core/Ref.h"
 
@@ -7,6 +9,7 @@ namespace engine {
 
 class ActionManager;
 class Node;
+struct ActionSteps;
 
 // How actions count time
 // ----------------------
@@ -49,7 +52,13 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
+    // The few actions that run by the thousand (a repeat, the move or turn it repeats) say which
+    // they are, so that the manager and a repeat step them with a direct call the compiler can
+    // inline instead of two virtual ones (ActionSteps.h). Every other action is `other`.
+    enum class Kind : std::uint8_t { other, repeatForever, moveBy, rotateBy };
+
     Action() = default;
+    explicit Action(Kind kind) : kind_(kind) {}
 
     // Changes on every start and stop. A composite compares it before and after calling into a part:
     // a callback inside may have stopped or restarted the very action that is updating.
@@ -58,12 +67,14 @@ protected:
 
 private:
     friend class ActionManager;
+    friend struct ActionSteps;
 
     Node* target_ = nullptr;
     int tag_ = kNoTag;
     unsigned runs_ = 0;
     bool managed_ = false;  // held by an ActionManager right now
     bool done_ = false;     // never set for actions that run until stopped
+    Kind kind_ = Kind::other;
 };
 
 // An action with a known length. `update(t)` sets the state for the normalised time t: 0 at the
@@ -80,7 +91,8 @@ public:
     [[nodiscard]] double elapsed() const { return elapsed_; }
 
 protected:
-    explicit FiniteTimeAction(double duration) : duration_(duration > 0 ? duration : 0) {}
+    explicit FiniteTimeAction(double duration, Kind kind = Kind::other)
+        : Action(kind), duration_(duration > 0 ? duration : 0) {}
 
 private:
     double duration_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionSteps.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 void ActionManager::drop(Slot& slot) {
     // Out of the slot before anything runs: stopping or destroying the action may call back here.
     Ptr<Action> action = std::move(slot.action);
+    slot.common = {};
     dropped_ = true;
     ++changes_;
     action->managed_ = false;
@@ -49,7 +51,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         byTarget_.emplace(target, entry);
         entries_.push_back(std::move(made));
     }
-    entry->slots.push_back(Slot{Ptr<Action>(action), updating_ || frameOpen_ ? updates_ : 0});
+    // Not `common` yet: the walk learns it at the slot's first step, so that the common steps
+    // need not ask whether the slot is still waiting for its first frame.
+    entry->slots.push_back(Slot{Ptr<Action>(action), updating_ || frameOpen_ ? updates_ : 0, {}});
     ++changes_;
     action->managed_ = true;
     action->startWithTarget(target);
@@ -188,6 +192,22 @@ bool ActionManager::stepsLookedUp(const Node* target) const {
            (resumedThisFrame_.empty() || !resumedThisFrame_.contains(target));
 }
 
+ActionManager::Place ActionManager::stepCommonRun(Place at, std::size_t count, double dt) {
+    for (; at.entry < count; ++at.entry, at.slot = 0) {
+        const Entry& entry = *entries_[at.entry];
+        const Slot* slots = entry.slots.data();
+        const std::size_t size = entry.slots.size();
+        for (; at.slot < size; ++at.slot) {
+            const Slot& slot = slots[at.slot];
+            if (slot.common.kind == Action::Kind::other ||
+                !ActionSteps::stepCommon(*slot.action, slot.common, *entry.target, dt)) {
+                return at;
+            }
+        }
+    }
+    return at;
+}
+
 void ActionManager::update(float dt) {
     if (updating_) {
         return;  // from inside a callback: this frame is being stepped already
@@ -199,38 +219,47 @@ void ActionManager::update(float dt) {
     }
     frameOpen_ = false;
     // Entries are neither destroyed nor moved while updating (compaction waits), and each keeps its
-    // target alive; targets that first get an action during this update are after `count`.
+    // target alive; targets that first get an action during this update are after `count`. Slots
+    // may be added to an entry meanwhile, which moves them: each is looked up where it is.
+    const std::uint64_t now = updates_;
+    const double frame = dt;
     const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry* entry = entries_[i].get();
-        if (!steps(entry->target)) {
-            continue;
-        }
-        // A callback may add slots and so move them: the walk looks again after every change.
-        Slot* slots = entry->slots.data();
-        std::size_t size = entry->slots.size();
-        for (std::size_t j = 0; j < size; ++j) {
-            // Alive through its own stop: an action dropped during the walk is kept until its end.
-            Action* action = slots[j].action.get();
-            if (action == nullptr || slots[j].addedIn == updates_) {
-                continue;
-            }
-            const std::uint64_t changesBefore = changes_;
-            action->step(dt);
-            if (changes_ == changesBefore && !action->isDone()) {
-                continue;  // the common case: nothing was added, dropped, paused or resumed
-            }
-            // Slots are only ever added during the walk, so the same pointer here is the same action.
-            if (entry->slots[j].action.get() == action && action->isDone()) {
-                drop(entry->slots[j]);
-            }
-            slots = entry->slots.data();
-            size = entry->slots.size();
-            // The step may have paused or resumed a target, maybe this one: its other actions wait then.
-            if (!steps(entry->target)) {
+    Place at;
+    while (at.entry < count) {
+        // Most steps, a repeated move or turn in the middle of a round, change nothing the walk
+        // must look at again: while nothing is paused, a run of them goes in a loop of its own.
+        if (paused_.empty() && resumedThisFrame_.empty()) {
+            at = stepCommonRun(at, count, frame);
+            if (at.entry == count) {
                 break;
             }
         }
+        Entry* entry = entries_[at.entry].get();
+        if ((at.slot == 0 && !steps(entry->target)) || at.slot >= entry->slots.size()) {
+            at = Place{at.entry + 1, 0};
+            continue;
+        }
+        // Alive through its own stop: an action dropped during the walk is kept until its end.
+        Action* action = entry->slots[at.slot].action.get();
+        if (action == nullptr || entry->slots[at.slot].addedIn == now) {
+            ++at.slot;
+            continue;
+        }
+        const std::uint64_t changesBefore = changes_;
+        entry->slots[at.slot].common = ActionSteps::common(*action);
+        ActionSteps::step(*action, dt);
+        if (changes_ != changesBefore || action->isDone()) {
+            // Slots are only ever added during the walk, so the same pointer here is the same action.
+            if (entry->slots[at.slot].action.get() == action && action->isDone()) {
+                drop(entry->slots[at.slot]);
+            }
+            // The step may have paused or resumed a target, maybe this one: its other actions wait then.
+            if (!steps(entry->target)) {
+                at = Place{at.entry + 1, 0};
+                continue;
+            }
+        }
+        ++at.slot;
     }
     updating_ = false;
     finished_.clear();  // drops made from here on release at once

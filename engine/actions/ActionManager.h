@@ -7,12 +7,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/actions/ActionSteps.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/NodeActions.h"
 
 namespace engine {
 
 class Action;
+class FiniteTimeAction;
 class Node;
 
 // Runs the actions of all nodes: `update(dt)` steps every action of every target that is not
@@ -71,6 +73,9 @@ private:
     struct Slot {
         Ptr<Action> action;         // empty once the action was stopped during an update
         std::uint64_t addedIn = 0;  // the update under way when it was added (it waits for the next)
+        // For a repeated move or turn that has had its first step, what the walk's common way
+        // needs of it (ActionSteps.h); for any other action, or once the slot is emptied, nothing.
+        ActionSteps::Common common;
     };
     struct Entry {
         Node* target = nullptr;  // retained while the entry exists
@@ -78,6 +83,15 @@ private:
     };
 
     [[nodiscard]] Entry* find(const Node* target) const;
+    // A place in the walk of `update`: an entry, and a slot of it.
+    struct Place {
+        std::size_t entry = 0;
+        std::size_t slot = 0;
+    };
+    // Steps the slots from `at` on, through the entries before `count`, while each is a repeated
+    // move or turn in the middle of its round (ActionSteps::stepCommon); answers the place of the
+    // first that is not. Only while nothing is paused: it asks no target.
+    [[nodiscard]] Place stepCommonRun(Place at, std::size_t count, double dt);
     // Stops the action of a slot and empties the slot; the slot itself goes at compaction.
     void drop(Slot& slot);
     // Whether the target's actions step in this update (checked once an entry, and again only

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/actions/ActionSteps.h"
+
 namespace engine {
 
 namespace {
@@ -235,7 +237,8 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
 }
 
 RepeatForever::RepeatForever(FiniteTimeAction* action)
-    : inner_(action),
+    : Action(Kind::repeatForever),
+      inner_(action),
       length_(action->duration()),
       roundEnd_(length_ > kTimeEpsilon ? length_ - kTimeEpsilon : -std::numeric_limits<double>::infinity()) {}
 
@@ -253,15 +256,7 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    if (target() == nullptr) {
-        return;
-    }
-    elapsed_ += static_cast<double>(dt);
-    if (elapsed_ < roundEnd_) {
-        inner_->update(std::max(0.0, elapsed_) / length_);
-        return;
-    }
-    endRounds();
+    advance(dt);
 }
 
 void RepeatForever::endRounds() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ActionSteps.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -55,12 +56,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(double t) {
-    if (Node* node = target()) {
-        // Whatever moved the node since our last update moves our path along with it.
-        from_ += node->position() - last_;
-        last_ = from_ + scaled(by_, t);
-        node->setPosition(last_);
-    }
+    apply(t);
 }
 
 JumpTo* JumpTo::create(float duration, Point to, float height, unsigned jumps) {
@@ -166,9 +162,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(double t) {
-    if (Node* node = target()) {
-        node->setRotation(static_cast<float>(from_ + by_ * t));
-    }
+    apply(t);
 }
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {

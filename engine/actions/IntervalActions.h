@@ -36,7 +36,11 @@ public:
     void update(double t) override;
 
 private:
-    MoveBy(float duration, Point by) : IntervalAction(duration), by_(by) {}
+    friend struct ActionSteps;
+    MoveBy(float duration, Point by) : IntervalAction(duration, Kind::moveBy), by_(by) {}
+    // What `update` does, without the virtual call (ActionSteps.h).
+    inline void apply(double t);
+    inline void applyTo(Node& node, double t);
     Point by_;
     Point from_;
     Point last_;
@@ -129,7 +133,10 @@ public:
     void update(double t) override;
 
 private:
-    RotateBy(float duration, float degrees) : IntervalAction(duration), by_(degrees) {}
+    friend struct ActionSteps;
+    RotateBy(float duration, float degrees) : IntervalAction(duration, Kind::rotateBy), by_(degrees) {}
+    inline void apply(double t);
+    inline void applyTo(Node& node, double t);
     float by_;
     float from_ = 0;
 };

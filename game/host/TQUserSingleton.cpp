@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/app/GameApplication.h"
 #include "game/host/HostCalls.h"
 #include "game/scenes/TQLoadLevelLayer.h"
 #include "game/services/MD5.h"
@@ -25,6 +26,13 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 std::unique_ptr<TQUserSingleton>& instanceSlot() {
     static auto* slot = new std::unique_ptr<TQUserSingleton>();
     return *slot;
+}
+
+// Until the host reports the end of the opening video the main menu waits and no scene runs: a
+// level opened then would start the game behind the video, and be replaced by the menu at its end.
+bool gameHasStarted() {
+    const GameApplication* app = GameApplication::sharedApplication();
+    return app == nullptr || !app->hasKeptScene();
 }
 
 }  // namespace
@@ -122,7 +130,7 @@ void TQUserSingleton::openTheLevelGame(int id) {
 void TQUserSingleton::jniCallBack_openTheLevel(int id) {
     engine::log("jniCallBack_openTheLevel " + std::to_string(id));
     pendingLevelId = id;
-    if (!hasInstance()) {
+    if (!hasInstance() || !gameHasStarted()) {
         return;  // only remembered
     }
     getInstance()->openTheLevelGame(id);

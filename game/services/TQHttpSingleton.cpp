@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include <rapidjson/document.h>
 
@@ -172,6 +173,10 @@ void TQHttpSingleton::httpRequestCompleted(const engine::HttpResponse* response)
     if (list == nullptr || !list->IsArray()) {
         return;
     }
+    std::unordered_set<std::string> taken(iconsAry.begin(), iconsAry.end());
+    for (const std::string& queued : downloadQueue) {
+        taken.insert(MD5(queued).hexdigest() + ".png");
+    }
     for (const auto& entry : list->GetArray()) {
         const rapidjson::Value* path = member(entry, "image_path");
         if (path == nullptr || !path->IsString()) {
@@ -179,6 +184,10 @@ void TQHttpSingleton::httpRequestCompleted(const engine::HttpResponse* response)
         }
         const std::string address(path->GetString(), path->GetStringLength());
         const std::string name = MD5(address).hexdigest() + ".png";
+        // An app listed twice is one icon: a second download would also miss the cache every run.
+        if (!taken.insert(name).second) {
+            continue;
+        }
         const auto cached = std::find(cachedFiles.begin(), cachedFiles.end(), name);
         if (cached != cachedFiles.end()) {
             iconsAry.push_back(name);

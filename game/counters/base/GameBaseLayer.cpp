@@ -158,18 +158,22 @@ void GameBaseLayer::removeWord(engine::Sprite* word) {
 }
 
 void GameBaseLayer::addPayButton() {
-    engine::MenuItemImage* item =
-        engine::MenuItemImage::create(kPayNormal, kPayPressed, [this](engine::Ref*) { clickPayButton(); });
+    popUpPayButton(kPayButtonPoint, kPayButtonTag, [this] { clickPayButton(); });
+    engine::audio().playEffect(kPopOut);
+}
+
+void GameBaseLayer::popUpPayButton(engine::Point at, int tag, std::function<void()> pressed) {
+    engine::MenuItemImage* item = engine::MenuItemImage::create(
+        kPayNormal, kPayPressed, [pressed = std::move(pressed)](engine::Ref*) { pressed(); });
     item->setScale(0);
     engine::Menu* menu = engine::Menu::create({item});
-    menu->setPosition(kPayButtonPoint);
-    addChild(menu, kPayButtonZ, kPayButtonTag);
+    menu->setPosition(at);
+    addChild(menu, kPayButtonZ, tag);
     item->runAction(engine::Sequence::create({
         engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.2f)),
         engine::EaseBounceOut::create(engine::ScaleTo::create(0.2f, 1.0f)),
         engine::CallFuncN::create([](engine::Node* node) { payButtonAction(node); }),
     }));
-    engine::audio().playEffect(kPopOut);
 }
 
 void GameBaseLayer::removePayButton() {

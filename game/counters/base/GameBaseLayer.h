@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -89,6 +90,10 @@ protected:
     // The atlases of the counter: the base's lion and whatever the counter adds. They go, with the
     // layer's children, when the layer is destroyed.
     SceneAtlases& atlases() { return atlases_; }
+    // A pay button in its menu at the point, z 99, with the tag: it grows from nothing with a
+    // bounce (to 1.2 in 0.5 s, to 1.0 in 0.2 s) and then pulses for ever. A counter with a pay
+    // button of its own (another place, tag or callback) pops it up the same way.
+    void popUpPayButton(engine::Point at, int tag, std::function<void()> pressed);
 
 private:
     // Plays one of the reaction's three sounds, by a uniform random number modulo 3.

@@ -63,11 +63,14 @@ void CheckoutPageLayer::drawerClose() {
 
 void CheckoutPageLayer::lionJump() {
     engine::audio().playEffect(engine::random().next() % 2 == 1 ? kLionCheerOdd : kLionCheer);
-    const CounterKindRow& row = goods();
-    init_Action_Rest(row.lionBase, kLionFrames, picture(kLionTag), true, 0, kLionFrame);
-    engine::Sprite* sentence = picture(kWordTag);
-    showFrame(sentence, row.sentence);
-    runTrack(sentence, kSentence);
+    // A kind the table does not know brings no goods: the lion stays as he walked in, with no
+    // sentence.
+    if (const CounterKindRow* row = goods()) {
+        init_Action_Rest(row->lionBase, kLionFrames, picture(kLionTag), true, 0, kLionFrame);
+        engine::Sprite* sentence = picture(kWordTag);
+        showFrame(sentence, row->sentence);
+        runTrack(sentence, kSentence);
+    }
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kClosingLineAfter),
         engine::CallFunc::create([this] { playLionJumoAudio(); }),
@@ -77,7 +80,7 @@ void CheckoutPageLayer::lionJump() {
 }
 
 void CheckoutPageLayer::playLionJumoAudio() {
-    if (const CounterKindRow* row = counterKindRow(counterKind)) {
+    if (const CounterKindRow* row = goods()) {
         engine::audio().playEffect(row->closingSound);
     }
 }

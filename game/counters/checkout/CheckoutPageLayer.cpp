@@ -10,6 +10,8 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -28,7 +30,8 @@ namespace {
 using namespace checkout;
 
 constexpr const char* kPageName = "CheckoutPageLayer";
-constexpr const char* kAtlases[] = {"s97ImgOne", "s97ImgTwo", "s97ImgWord"};
+// Only the frames: the scene makes its sprites from them and needs no batch node of its own.
+constexpr const char* kFrameLists[] = {"s97ImgOne.plist", "s97ImgTwo.plist", "s97ImgWord.plist"};
 constexpr const char* kMusic = "s97checkmusic.mp3";
 constexpr const char* kKeySound = "s97machine.mp3";
 constexpr const char* kClick = "pubclick.mp3";
@@ -69,7 +72,31 @@ bool contains(const int* begin, const int* end, int value) {
 
 }  // namespace
 
-CheckoutPageLayer::~CheckoutPageLayer() = default;
+CheckoutPageLayer::~CheckoutPageLayer() {
+    // A layer made but never shown still gives its frames back; without an engine (process teardown)
+    // the caches are already gone.
+    if (engine::Engine::current() != nullptr) {
+        letFramesGo();
+    }
+}
+
+void CheckoutPageLayer::holdFrames() {
+    for (const char* list : kFrameLists) {
+        engine::frames().acquireFramesFromFile(list);
+    }
+    framesHeld_ = true;
+}
+
+void CheckoutPageLayer::letFramesGo() {
+    if (!framesHeld_) {
+        return;
+    }
+    framesHeld_ = false;
+    // The next scene is already set up and holds what it needs of the same lists (a second visit).
+    for (const char* list : kFrameLists) {
+        engine::frames().releaseFramesFromFile(list);
+    }
+}
 
 bool CheckoutPageLayer::init(int amountToPay, int kind) {
     if (!engine::Layer::init()) {
@@ -77,24 +104,22 @@ bool CheckoutPageLayer::init(int amountToPay, int kind) {
     }
     dragTag = -1;
     amount = std::clamp(amountToPay, kMinAmount, kMaxAmount);
-    counterKind = std::clamp(kind, kMinCounterKind, kMaxCounterKind);
+    counterKind = kind;
     if (amount != amountToPay) {
         engine::log("CheckoutPageLayer: amount " + std::to_string(amountToPay) + " is outside " +
                     std::to_string(kMinAmount) + ".." + std::to_string(kMaxAmount) + ", paying " +
                     std::to_string(amount));
     }
-    if (counterKind != kind) {
+    if (goods() == nullptr) {
         engine::log("CheckoutPageLayer: counter kind " + std::to_string(kind) + " is outside " +
-                    std::to_string(kMinCounterKind) + ".." + std::to_string(kMaxCounterKind) + ", using " +
-                    std::to_string(counterKind));
+                    std::to_string(kMinCounterKind) + ".." + std::to_string(kMaxCounterKind) +
+                    ", no goods to hand over");
     }
     paidCount = 0;
     coinsActive = false;
     walletCoins.clear();
     drawerSlots.clear();
-    for (const char* atlas : kAtlases) {
-        atlases_.add(atlas, this);
-    }
+    holdFrames();
     setInterface();
     after(kFirstKeyAfter, [this] { pushDigitalBtn(); });
     page_.begin(kPageName);
@@ -122,6 +147,10 @@ void CheckoutPageLayer::onExit() {
     engine::Layer::onExit();  // removes the touch registration
     walletCoins.clear();
     drawerSlots.clear();
+    // The children hold the textures: they go first, so that the cache can drop what nothing uses.
+    removeAllChildren();
+    letFramesGo();
+    engine::textures().removeUnusedTextures();
 }
 
 void CheckoutPageLayer::onBackKey() {
@@ -144,20 +173,22 @@ void CheckoutPageLayer::setInterface() {
         }
         addChild(sprite, entry.z, entry.tag);
     }
-    const CounterKindRow& row = goods();
-    showFrame(picture(kBagTag), row.bag);
-    showFrame(picture(kBagCoverTag), row.bagCover);
+    const CounterKindRow* row = goods();
+    if (row == nullptr) {
+        return;  // the layout's own pictures stay
+    }
+    showFrame(picture(kBagTag), row->bag);
+    showFrame(picture(kBagCoverTag), row->bagCover);
     // The lion walks in before he jumps: already holding this counter's goods.
-    showFrame(picture(kLionTag), PersonalApi::frameName(row.lionBase, 1));
+    showFrame(picture(kLionTag), PersonalApi::frameName(row->lionBase, 1));
 }
 
 engine::Sprite* CheckoutPageLayer::picture(int tag) const {
     return dynamic_cast<engine::Sprite*>(childByTag(tag));
 }
 
-const CounterKindRow& CheckoutPageLayer::goods() const {
-    const CounterKindRow* row = counterKindRow(counterKind);
-    return row != nullptr ? *row : kCounterKinds.front();
+const CounterKindRow* CheckoutPageLayer::goods() const {
+    return counterKindRow(counterKind);
 }
 
 void CheckoutPageLayer::after(float seconds, std::function<void()> step) {

@@ -8,7 +8,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/PageView.h"
-#include "game/app/SceneAtlases.h"
 #include "game/app/SceneKit.h"
 #include "game/app/SelfCheck.h"
 
@@ -29,8 +28,10 @@ namespace pantrio {
 //
 //   director().replaceScene(CheckoutPageLayer::scene(2, 3), ...);  // two coins, from the seafood counter
 //
-// An amount outside 1..10 or a counter kind outside 1..6 is brought to the nearest value in range
-// (with a log line), so a wrong bill still gives a visit that can be paid and left.
+// An amount outside 1..10 is brought to the nearest value in range (with a log line), so a wrong bill
+// still gives a visit that can be paid and left. A counter kind outside 1..6 is kept (with a log
+// line): the bag and the lion keep the layout's pictures, and the lion has no sentence, no goods'
+// animation and no closing line.
 class CheckoutPageLayer : public engine::Layer, public SelfCheck {
 public:
     static engine::Scene* scene(int amount, int counterKind) {
@@ -89,8 +90,8 @@ private:
     CheckoutPageLayer() = default;
 
     engine::Sprite* picture(int tag) const;
-    // The row of the counter the goods come from.
-    const checkout::CounterKindRow& goods() const;
+    // The row of the counter the goods come from; null for a kind the table does not know.
+    [[nodiscard]] const checkout::CounterKindRow* goods() const;
     void pressKey(int key);
     // Runs `step` after `seconds` on the layer; pending steps stop when the layer leaves.
     void after(float seconds, std::function<void()> step);
@@ -98,6 +99,9 @@ private:
     void flyBack(engine::Sprite* coin);
     void landOn(engine::Sprite* coin, engine::Sprite* slot);
     void removeCoins(float belowX);
+    // The scene's frame lists: held from the set-up until the layer leaves the screen.
+    void holdFrames();
+    void letFramesGo();
 
     int dragTag = -1;
     int amount = 0;
@@ -108,8 +112,8 @@ private:
     std::vector<engine::Ptr<engine::Sprite>> drawerSlots;
 
     bool leaving_ = false;
+    bool framesHeld_ = false;
     PageView page_;
-    SceneAtlases atlases_{this};
 };
 
 }  // namespace pantrio

@@ -6,7 +6,6 @@
 
 #include "engine/actions/Animation.h"
 #include "engine/actions/Composite.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,8 +15,6 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
 #include "game/app/GameApplication.h"
 #include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
@@ -32,8 +29,6 @@ constexpr const char* kWarning = "s9295warning.mp3";
 constexpr const char* kEnough = "pubenough.mp3";
 constexpr const char* kPayButtonOut = "pubPayBtOut.wav";
 constexpr const char* kClickBig = "pubclickBig.wav";
-constexpr const char* kPayNormal = "s92Button1.png";
-constexpr const char* kPayPressed = "s92Button2.png";
 constexpr engine::Point kPayButtonPoint{1056, 69};
 constexpr engine::Point kLionWordPoint{230, 300};
 constexpr float kFlyBack = 0.2f;
@@ -95,7 +90,12 @@ bool Vegetables_Fruit_Layer::onTouchBegan(engine::Touch* touch) {
     if (cell >= 0) {
         touchOpen_ = false;
         changeworddisplay();
-        wordCard_.show(shelf::kCellTable[cell].wordCard, kWordCardStay, [this] { opentouchjudage(); });
+        wordCard_.show(shelf::kCellTable[cell].wordCard, kWordCardStay, [this] {
+            // A bad item let go while its card showed is still in the air: it opens the stall itself.
+            if (thrown_ == 0) {
+                opentouchjudage();
+            }
+        });
     }
     return true;
 }
@@ -210,6 +210,7 @@ void Vegetables_Fruit_Layer::discard(engine::Sprite* item) {
     badspriteaction();
     lionAngryAction();
     touchOpen_ = false;
+    ++thrown_;
     const auto onShelf = std::find(shelfItems_.begin(), shelfItems_.end(), item);
     if (onShelf != shelfItems_.end()) {
         shelfItems_.erase(onShelf);
@@ -219,7 +220,10 @@ void Vegetables_Fruit_Layer::discard(engine::Sprite* item) {
     item->runAction(engine::Sequence::create({
         engine::DelayTime::create(kDiscardWait),
         engine::MoveTo::create(kFlyBack, discardPoints_[place]),
-        engine::CallFunc::create([this] { opentouchjudage(); }),
+        engine::CallFunc::create([this] {
+            --thrown_;
+            opentouchjudage();
+        }),
         engine::CallFunc::create([this, item] { chengzorder(item); }),
     }));
 }
@@ -250,25 +254,19 @@ void Vegetables_Fruit_Layer::afterDrop() {
     }
     if (weight_ == shelf::kMaxWeight) {
         lionSpeakAction(kEnoughSentence, kLionWordPoint);
-        schedule(
-            "warningsound", [this](float) { warningsound(); }, kWarningInterval);
+        // Scheduled again it would start its second over, and a child who keeps dropping items on
+        // the full scale would never hear it.
+        if (!isScheduled("warningsound")) {
+            schedule(
+                "warningsound", [this](float) { warningsound(); }, kWarningInterval);
+        }
         engine::audio().playEffect(kEnough);
     }
 }
 
 void Vegetables_Fruit_Layer::addPayButtonOfCounter() {
     engine::audio().playEffect(kPayButtonOut);
-    engine::MenuItemImage* item =
-        engine::MenuItemImage::create(kPayNormal, kPayPressed, [this](engine::Ref*) { enterbuyscene(); });
-    item->setScale(0);
-    engine::Menu* menu = engine::Menu::create({item});
-    menu->setPosition(kPayButtonPoint);
-    addChild(menu, shelf::kCarriedZ, shelf::kPayButtonTag);
-    item->runAction(engine::Sequence::create({
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.2f)),
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.2f, 1.0f)),
-        engine::CallFuncN::create([](engine::Node* node) { payButtonAction(node); }),
-    }));
+    popUpPayButton(kPayButtonPoint, shelf::kPayButtonTag, [this] { enterbuyscene(); });
 }
 
 void Vegetables_Fruit_Layer::showWeight() {

@@ -162,6 +162,7 @@ private:
     engine::Point pickUpPoint_;
     ItemDrag drag_;
     int flying_ = 0;  // items on their way back, with the layer's touches off meanwhile
+    int thrown_ = 0;  // bad items on their way to the pile, with no pick meanwhile
 };
 
 }  // namespace pantrio

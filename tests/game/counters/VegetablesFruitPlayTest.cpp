@@ -208,6 +208,20 @@ TEST(VegetablesFruitPlay, CrossingFiveBackAndForthLeavesTheItemsWhereTheyWere) {
     EXPECT_EQ(s->scaleLook(), "A");
 }
 
+TEST(VegetablesFruitPlay, AHeavyItemThatMakesSixLiesAtTheHeightOfTheOthers) {
+    for (const int variant : {1, 2}) {
+        SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");
+        auto s = openStall(variant, [](Stall& st) {
+            return st.pickableGood(false).size() >= 4 && !st.pickableGood(true).empty();
+        });
+        fillWithLight(*s, 4);
+        s->move(s->pickableGood(true).front(), scaleSpot(4), 0.8);
+        EXPECT_EQ(s->shownWeight(), 6);
+        EXPECT_EQ(s->scaleLook(), "B");
+        expectItemsRestAt(*s, 167);
+    }
+}
+
 TEST(VegetablesFruitPlay, NinePlusAHeavyItemIsRefusedAndALightOneMakesTen) {
     auto s = openStall(
         2, [](Stall& st) { return st.pickableGood(false).size() >= 10 && !st.pickableGood(true).empty(); });
@@ -283,6 +297,38 @@ TEST(VegetablesFruitPlay, EightPlusAHeavyItemFillsTheScaleUntilAnItemIsTakenBack
     EXPECT_EQ(s->scaleLook(), "B");
     expectItemsRestAt(*s, 167);
     EXPECT_EQ(countOf(effects(s->sim, mark), "s9295warning.mp3"), 1);
+}
+
+TEST(VegetablesFruitPlay, TheWarningKeepsItsBeatWhileTheChildFiddlesWithAFullScale) {
+    auto s = openStall(2, [](Stall& st) { return st.pickableGood(false).size() >= 10; });
+    fillWithLight(*s, 10);
+    int lifted = -1;
+    for (const NodeView& item : s->onScale()) {
+        if (s->solePoint(item.tag())) {
+            lifted = item.tag();
+        }
+    }
+    ASSERT_NE(lifted, -1);
+    // Lifted off the pan (no word card, so no pause between touches) and let go beside it, every
+    // 0.6 s: each drop says again that it is enough, and the warning still sounds once a second.
+    const std::size_t mark = s->sim.mark();
+    const double start = s->sim.now();
+    for (int drop = 0; drop < 6; ++drop) {
+        s->move(lifted, kNowhere, 0.25);
+    }
+    ASSERT_GT(s->sim.now() - start, 3.0);
+    EXPECT_EQ(s->shownWeight(), 10);
+    EXPECT_EQ(countOf(effects(s->sim, mark), "pubenough.mp3"), 6);
+    std::vector<double> warnings;
+    for (const Event& e : s->sim.eventsSince(mark, "effect")) {
+        if (e.str("file") == "s9295warning.mp3") {
+            warnings.push_back(e.t());
+        }
+    }
+    ASSERT_GE(warnings.size(), 3u);
+    for (std::size_t i = 1; i < warnings.size(); ++i) {
+        EXPECT_NEAR(warnings[i] - warnings[i - 1], 1.0, 0.02);
+    }
 }
 
 TEST(VegetablesFruitPlay, AnItemFromTheScaleGoesBackToTheShelfOnlyInItsOwnCell) {
@@ -368,6 +414,36 @@ TEST(VegetablesFruitPlay, BadItemsGoOntoThePileWhereverTheyAreLetGo) {
             }
         }
     }
+}
+
+TEST(VegetablesFruitPlay, NothingIsPickedWhileABadItemIsThrownEvenAfterItsWordCardHasGone) {
+    auto s = openStall(1, [](Stall& st) {
+        const auto bad = st.shelfBad();
+        return std::any_of(bad.begin(), bad.end(),
+                           [&st](const NodeView& n) { return st.solePoint(n.tag()); }) &&
+               !st.pickableGood(false).empty();
+    });
+    int bad = -1;
+    for (const NodeView& n : s->shelfBad()) {
+        if (s->solePoint(n.tag())) {
+            bad = n.tag();
+        }
+    }
+    const int good = s->pickableGood(false).front();
+    const engine::Point home = s->item(good)->pos();
+    // Let go at once: the card goes after 1 s, the bad item flies to the pile from 1 s after the drop.
+    const double picked = s->sim.now();
+    s->drag(*s->solePoint(bad), kNowhere, 0.05);
+    s->advance(picked + 1.1 - s->sim.now());
+    ASSERT_NE(s->item(bad)->pos(), s->data().discard[0]) << "still in the air";
+    s->move(good, kOnScale, 0.1);
+    EXPECT_EQ(s->shownWeight(), 0);
+    EXPECT_EQ(s->item(good)->pos(), home);
+    // Once it has landed the stall is open again.
+    s->advance(0.5);
+    EXPECT_EQ(s->item(bad)->pos(), s->data().discard[0]);
+    s->move(good, kOnScale, 0.8);
+    EXPECT_EQ(s->shownWeight(), 1);
 }
 
 TEST(VegetablesFruitPlay, ThePayButtonComesAtTheFirstUnitsGoesAtZeroAndPaysWhatTheScaleShows) {

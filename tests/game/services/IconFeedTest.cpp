@@ -109,6 +109,21 @@ TEST_F(IconFeed, DownloadsEachIconOnceInListOrderOneAtATime) {
     EXPECT_EQ(cacheFiles(device.path()).size(), 4u);
 }
 
+// An app listed twice is one icon: fetched once, offered once, and found in the cache next time.
+TEST_F(IconFeed, AnAddressListedTwiceIsOneIcon) {
+    serveIcons(2);
+    server.goods({addresses[0], addresses[1], addresses[0]});
+    const Strings expected{iconName(addresses[0]), iconName(addresses[1])};
+    {
+        GameRun first(server, device.path(), true);
+        EXPECT_EQ(server.asked(), (Strings{"/goods/goodsinfo", "/icons/1.png", "/icons/2.png"}));
+        EXPECT_EQ(first.icons(), expected);
+    }
+    GameRun second(server, device.path(), true);
+    EXPECT_EQ(server.asked().size(), 4u) << "a cached icon was downloaded again";
+    EXPECT_EQ(second.icons(), expected);
+}
+
 TEST_F(IconFeed, AnEmptyListEndsAtOnce) {
     server.goods({});
     GameRun run(server, device.path(), true);

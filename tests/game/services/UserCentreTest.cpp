@@ -114,6 +114,29 @@ TEST(UserCentre, AnOpenLevelRequestBeforeTheBridgeIsOnlyRemembered) {
     EXPECT_TRUE(sim.eventsSince(mark, "scene").empty());
 }
 
+// While the opening video plays, the main menu waits and no scene runs: a level opened then would
+// start the game behind the video, and the menu arriving at the video's end would throw it away.
+TEST(UserCentre, AnOpenLevelRequestDuringTheOpeningVideoIsOnlyRemembered) {
+    sim::Options options = Sim::defaultOptions();
+    options.autoMovieEnd = false;
+    Sim sim(options);
+    sim.advance(0.5);
+    const std::size_t mark = sim.mark();
+    sim.host("open-level 103");
+    sim.advance(1.0);
+    EXPECT_EQ(TQUserSingleton::pendingLevelId, 103);
+    EXPECT_TRUE(sim.eventsSince(mark, "scene").empty());
+    EXPECT_TRUE(sim.eventsSince(mark, "music").empty()) << "the game made sound behind the video";
+    sim.host("movie-end");
+    sim.advance(2.0);
+    EXPECT_EQ(sim.dump().layer(), "TQMainLayer");
+    // Once the game runs, the host's request opens the level.
+    sim.host("open-level 102");
+    sim.advance(1.0);
+    EXPECT_EQ(TQUserSingleton::pendingLevelId, 0);
+    EXPECT_EQ(sim.dump().layer(), "Vegetables_Fruit_Layer");
+}
+
 TEST(UserCentre, TheFirstBridgeAsksForTheTextAndTheParentsButtonOpensTheCentre) {
     Sim sim;
     EXPECT_EQ(hostCalls(sim, 0).front(), "sendMSG_getTheLevelsOfApp()");

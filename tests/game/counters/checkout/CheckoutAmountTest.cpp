@@ -1,8 +1,12 @@
 // The checkout's layout and the amount typed and said on the register.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/engine/Engine.h"
 #include "engine/resources/Plist.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "tests/game/counters/checkout/CheckoutSim.h"
 
 namespace pantrio::test {
@@ -73,6 +77,38 @@ TEST(CheckoutLayout, EveryPictureOfTheLayoutFileWithItsTagPlaceAndDepth) {
     EXPECT_TRUE(music[0].boolean("loop"));
     const Strings pages = analytics(c.sim, c.start);
     EXPECT_NE(std::find(pages.begin(), pages.end(), "CheckoutPageLayer/1"), pages.end());
+}
+
+TEST(CheckoutLayout, LoadsOnlyFramesAndGivesThemBackWhenItLeaves) {
+    CheckoutSim c(2, 3);
+    // The layer holds the pictures of the layout file and the back button, nothing else.
+    const engine::PlistValue file =
+        engine::readPlist(c.sim.engine().files(), c.sim.engine().log(), "s97InfoList.plist");
+    Strings types;
+    for (const NodeView& child : c.layer().children()) {
+        types.push_back(child.type());
+    }
+    Strings expected(file["infoAry"].size(), "Sprite");
+    expected.insert(expected.begin(), "Menu");
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, expected);
+
+    // A second visit set up before the first one goes keeps the frames it shares with it.
+    engine::Engine& engine = c.sim.engine();
+    engine.director().replaceScene(CheckoutPageLayer::scene(1, 2));
+    c.sim.frames(2);
+    EXPECT_NE(engine.frames().frameByName("s97_Mouny.png"), nullptr);
+    EXPECT_EQ(c.sim.dump().layer(), "CheckoutPageLayer");
+
+    c.sim.back();
+    c.sim.advance(1);
+    ASSERT_EQ(c.sim.dump().layer(), "NewChooseLayer");
+    for (const char* frame : {"s97_Mouny.png", "s97_bg.png", "s97digital1.png"}) {
+        EXPECT_EQ(engine.frames().frameByName(frame), nullptr) << frame;
+    }
+    for (const char* picture : {"s97ImgOne.png", "s97ImgTwo.png", "s97ImgWord.png"}) {
+        EXPECT_EQ(engine.textures().find(picture), nullptr) << picture;
+    }
 }
 
 TEST(CheckoutLayout, EachCounterKindHandsOverItsOwnBagAndLion) {
@@ -193,7 +229,8 @@ TEST(CheckoutAmount, TimelineOfEveryAmount) {
     }
 }
 
-TEST(CheckoutAmount, AnAmountOrKindOutOfRangeIsBroughtIntoRangeWithALogLine) {
+// The amount is brought into range; a kind the table does not know keeps the layout's bag.
+TEST(CheckoutAmount, AnAmountOutOfRangeIsBroughtIntoRangeAndAnUnknownKindLogged) {
     struct Case {
         int amount;
         int kind;
@@ -205,7 +242,7 @@ TEST(CheckoutAmount, AnAmountOrKindOutOfRangeIsBroughtIntoRangeWithALogLine) {
     constexpr Case kCases[] = {
         {0, 0, 1, "s97one.mp3", "s97_FruitBag1.png", 2},
         {-5, 3, 1, "s97one.mp3", "s97_Fishtank1.png", 1},
-        {11, 7, 10, "s97ten.mp3", "s97_Gift1.png", 2},
+        {11, 7, 10, "s97ten.mp3", "s97_FruitBag1.png", 2},
         {2147483647, -2147483647, 10, "s97ten.mp3", "s97_FruitBag1.png", 2},
     };
     for (const Case& k : kCases) {

@@ -349,6 +349,31 @@ TEST(CheckoutEnding, EachCounterKindsLionWalksInWithItsGoodsAndReturnsToTheChoos
     }
 }
 
+TEST(CheckoutEnding, AKindTheTableDoesNotKnowBringsNoGoodsAndNoClosingLineButStillEnds) {
+    for (const int kind : {0, 7}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        CheckoutSim c(1, kind);
+        const std::string lionAtStart = c.frameOf(10);
+        const std::string wordAtStart = c.frameOf(11);
+        const double last = payAll(c, 1);
+        c.checkedUntil(last + 8.3 + 2 * kFrame);
+        EXPECT_EQ(c.frameOf(10), lionAtStart);
+        EXPECT_EQ(c.frameOf(11), wordAtStart);
+        Strings ending;
+        for (const auto& [t, file] : c.timedEffects()) {
+            if (t > last + 4) {
+                ending.push_back(file);
+            }
+        }
+        ASSERT_EQ(ending.size(), 2u) << ::testing::PrintToString(ending);
+        EXPECT_TRUE(ending[0] == "s97checklion1.mp3" || ending[0] == "s97checklion2.mp3") << ending[0];
+        EXPECT_EQ(ending[1], "pubclick.mp3");
+        EXPECT_TRUE(c.sim.eventsSince(c.start, "missing").empty()) << c.sim.traceText();
+        c.sim.advance(1);
+        EXPECT_EQ(c.sim.dump().layer(), "NewChooseLayer");
+    }
+}
+
 TEST(CheckoutEnding, TheLionsCheerFollowsTheParityOfTheDraw) {
     struct Case {
         bool odd;

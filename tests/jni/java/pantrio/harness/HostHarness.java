@@ -42,12 +42,16 @@ public final class HostHarness {
         traceFile = Path.of(args[2], "harness-" + args[3] + "-1.jsonl");
         firstRun(lacking);
         PantrioRenderer.nativeShutdown();
+        final String firstSeed = runSeed("the first run");
 
-        // A second game run in the same process starts like a fresh one.
+        // A second game run in the same process starts like a fresh one, with random choices of its own.
         traceFile = Path.of(args[2], "harness-" + args[3] + "-2.jsonl");
         boot();
         PantrioRenderer.nativeShutdown();
         expectCalls("the kept menu goes with the run", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
+        if (runSeed("the second run").equals(firstSeed)) {
+            fail("two runs drew their random choices from the same seed " + firstSeed);
+        }
         everyEntryWithoutAGame("after the shutdown");
 
         traceFile = Path.of(args[2], "harness-" + args[3] + "-odd.jsonl");
@@ -273,6 +277,20 @@ public final class HostHarness {
         if (at != fragments.length) {
             fail(step + ": trace lacks " + fragments[at] + " (in this order: " + List.of(fragments) + ")");
         }
+    }
+
+    // The seed the run's log line names (what the simulator needs to replay its random choices).
+    private static String runSeed(String run) {
+        final String mark = "this run is --seed ";
+        for (String line : traceLines()) {
+            final int at = line.indexOf(mark);
+            if (at >= 0) {
+                final int start = at + mark.length();
+                return line.substring(start, line.indexOf(' ', start));
+            }
+        }
+        fail(run + " does not say its seed");
+        return "";
     }
 
     private static void fail(String message) {
