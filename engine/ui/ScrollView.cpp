@@ -16,8 +16,8 @@ namespace {
 constexpr int kRelocationTag = 0x5c011;
 constexpr const char* kFlingKey = "scrollview.fling";
 constexpr const char* kAnimatedKey = "scrollview.animated";
-// A gesture is one finger (drag) or two (pinch): the view never holds three.
-constexpr std::size_t kMostFingers = 2;
+// One finger drags and two pinch; a third is still held (its lift can be a tap) but moves nothing.
+constexpr std::size_t kMostFingers = 3;
 
 bool visibleUpToRoot(const Node* node) {
     for (; node != nullptr; node = node->parent()) {
@@ -267,6 +267,11 @@ void ScrollView::onTouchCancelled(Touch* touch) {
     if (touches_.empty()) {
         dragging_ = false;
         touchMoved_ = false;
+        // A finger that came down stopped any return into range; with no fling to end in one, the
+        // content would rest past its end.
+        if (!flinging_) {
+            relocate();
+        }
     }
 }
 

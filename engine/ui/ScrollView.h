@@ -34,14 +34,16 @@ public:
 // `maxContainerOffset()` (0, 0).
 //
 // Touches (priority 0, not swallowed). A touch is taken when the view and its ancestors are visible,
-// it holds at most one other finger, the current gesture has not moved the content, and the touch comes
-// down inside the view on screen. One finger drags: a move below 7/160 inch (with the director's
+// it holds at most two other fingers, the current gesture has not moved the content, and the touch
+// comes down inside the view on screen. One finger drags: a move below 7/160 inch (with the director's
 // screen metrics) at the start of a gesture is left to add up; the first move beyond that only marks
 // the gesture as moved; later moves inside the view shift the container along the view's direction.
 // Lifting the finger after a moving gesture flings: every frame the container moves by the last
 // move's distance, which then shrinks by 0.95, until both its parts are at most one point or the
 // container reaches an end of its bounce range; then the container comes back into its offsets in
-// 0.15 s. A second finger before the content moved pinches the zoom (between the min and max scale).
+// 0.15 s, as it does when the last finger goes without a fling (a tap during that return, or a
+// cancelled drag). A second finger before the content moved pinches the zoom (between the min and max
+// scale).
 //
 // A derived class may refuse moves and hear about taps and the end of a fling (the protected hooks).
 //

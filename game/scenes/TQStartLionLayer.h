@@ -32,6 +32,8 @@ public:
 
     static constexpr int kBalloons = 30;
 
+    ~TQStartLionLayer() override;
+
     bool init() override;
     void onEnter() override;
     bool onTouchBegan(engine::Touch* touch) override;

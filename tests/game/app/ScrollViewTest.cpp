@@ -70,6 +70,11 @@ public:  // the table of accept cases arranges through these
         up(p, id);
         frames(1);
     }
+    void cancel1(Point p, int id = 1) {
+        engine().touches().queueCancelled(id, p);
+        frames(1);
+    }
+    void pass(int count) { frames(count); }
     float offsetX() const { return view_->contentOffset().x; }
 
     engine::Layer* holder_ = nullptr;
@@ -219,6 +224,42 @@ TEST_F(ScrollViewTest, AFlingPastAnEndComesBackIntoRange) {
     EXPECT_EQ(notices_.log, Log{"stopped"});
 }
 
+TEST_F(ScrollViewTest, ContentPastAnEndComesBackWhenTheLastFingerGoesWithoutAFling) {
+    struct Case {
+        const char* name;
+        std::function<void(ScrollViewTest&)> release;  // with the content past its end at 200
+        std::size_t notices;                           // the tap's click; a cancel tells nothing
+    };
+    const std::vector<Case> cases = {
+        {"a tap during the return",
+         [](ScrollViewTest& t) {
+             t.view_->setContentOffset({0, 0}, true);
+             t.pass(2);
+             t.down1({600, 300});
+             t.up1({600, 300});
+         },
+         1},
+        {"a cancelled drag",
+         [](ScrollViewTest& t) {
+             t.down1({600, 300});
+             t.move1({620, 300});
+             t.move1({640, 300});
+             t.cancel1({640, 300});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_->setContentOffset({200, 0});
+        c.release(*this);
+        ASSERT_GT(offsetX(), 0);
+        frames(30);
+        EXPECT_EQ(offsetX(), 0);
+        EXPECT_EQ(notices_.log.size(), c.notices);
+        notices_.log.clear();
+    }
+}
+
 TEST_F(ScrollViewTest, RefusesTouchesByTheAcceptRule) {
     struct Case {
         const char* name;
@@ -250,7 +291,15 @@ TEST_F(ScrollViewTest, RefusesTouchesByTheAcceptRule) {
              t.down1({200, 100}, 8);
          },
          {640, 384},
-         2},
+         3},
+        {"a fourth finger",
+         [](ScrollViewTest& t) {
+             t.down1({100, 100}, 7);
+             t.down1({200, 100}, 8);
+             t.down1({300, 100}, 9);
+         },
+         {640, 384},
+         3},
         {"a gesture that moved",
          [](ScrollViewTest& t) {
              t.down1({100, 100}, 7);
@@ -268,6 +317,7 @@ TEST_F(ScrollViewTest, RefusesTouchesByTheAcceptRule) {
         engine().touches().queueCancelled(1, c.touch);
         engine().touches().queueCancelled(7, c.touch);
         engine().touches().queueCancelled(8, c.touch);
+        engine().touches().queueCancelled(9, c.touch);
         frames(1);
         ASSERT_EQ(view_->heldTouchCount(), 0u);
         view_->setVisible(true);
@@ -295,6 +345,22 @@ TEST_F(ScrollViewTest, ASecondFingerBeforeTheContentMovedPinchesInsteadOfDraggin
     ASSERT_EQ(notices_.log.size(), 3u);
     EXPECT_EQ(notices_.log[1].rfind("click", 0), 0u);
     EXPECT_EQ(notices_.log[2].rfind("click", 0), 0u);
+}
+
+TEST_F(ScrollViewTest, AThirdFingerMovesNothingAndItsLiftIsATap) {
+    view_->setMaxScale(2);
+    view_->setContentOffset({-1000, 0});
+    down1({500, 300}, 1);
+    down1({700, 300}, 2);
+    down1({900, 300}, 3);
+    ASSERT_EQ(view_->heldTouchCount(), 3u);
+    move1({300, 300}, 1);
+    move1({1200, 300}, 3);
+    EXPECT_EQ(offsetX(), -1000);
+    EXPECT_EQ(view_->zoomScale(), 1);
+    up1({1200, 300}, 3);
+    EXPECT_EQ(notices_.log, Log{"click 2200,300"});
+    EXPECT_EQ(view_->heldTouchCount(), 2u);
 }
 
 }  // namespace

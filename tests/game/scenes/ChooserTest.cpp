@@ -8,6 +8,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SelfCheck.h"
 #include "game/app/TQScrollView.h"
@@ -405,6 +406,24 @@ TEST(Chooser, BackButtonAndBackKeyLeadToTheMainMenu) {
         EXPECT_EQ(analytics(sim, mark), Strings{"TQMainLayer/1"}) << "no event of its own";
         sim.advance(1);
         EXPECT_EQ(sim.dump().layer(), "TQMainLayer");
+    }
+}
+
+TEST(Chooser, ItsPicturesGoWithItWhetherTheLionStillPushesOrNot) {
+    for (const double leaveAt : {0.5, 2.5}) {
+        SCOPED_TRACE("back at " + std::to_string(leaveAt) + " s");
+        Sim sim;
+        openChooser(sim);
+        sim.advance(leaveAt);
+        engine::Engine& engine = sim.engine();
+        ASSERT_NE(engine.textures().find("select/item1.png"), nullptr);
+        sim.back();
+        sim.advance(1);
+        ASSERT_EQ(sim.dump().layer(), "TQMainLayer");
+        for (const std::string name : {"select/bg.png", "select/item1.png", "select/item6.png",
+                                       "s91vornMain.png", "s91vornWord.png"}) {
+            EXPECT_EQ(engine.textures().find(name), nullptr) << name << " stays cached";
+        }
     }
 }
 

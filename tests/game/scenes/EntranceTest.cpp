@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "game/scenes/TQStartLionLayer.h"
 #include "tests/game/GameTrace.h"
 
@@ -239,6 +241,19 @@ TEST(Entrance, TapsAndTheBackKeyChangeNothing) {
     ASSERT_FALSE(alone.empty());
     EXPECT_NE(std::find(alone.begin(), alone.end(), "270 scene NewChooseLayer"), alone.end())
         << ::testing::PrintToString(alone);
+}
+
+TEST(Entrance, ItsAtlasGoesWithItThoughTheLionWasStillAnimating) {
+    Sim sim;
+    double entered = 0;
+    openEntrance(sim, entered);
+    engine::Engine& engine = sim.engine();
+    ASSERT_NE(engine.textures().find("s90lion.png"), nullptr);
+    // Into the chooser, which holds nothing of the entrance's; the entrance goes at the fade's middle.
+    sim.advance(5.5);
+    ASSERT_EQ(sim.dump().layer(), "NewChooseLayer");
+    EXPECT_EQ(engine.frames().frameByName("s90LionPushB1.png"), nullptr);
+    EXPECT_EQ(engine.textures().find("s90lion.png"), nullptr) << "the lion's endless animation kept it";
 }
 
 TEST(Entrance, TheMainMenusBigButtonLeadsThroughTheEntranceToTheChooser) {
