@@ -249,5 +249,78 @@ TEST_F(ActionManagerTest, CallbackMayRestartTheSequenceItIsIn) {
     again = nullptr;
 }
 
+// The manager steps repeated moves and turns its own quick way; whatever happens to them, the node
+// must end exactly where stepping the very same actions one by one takes it.
+TEST_F(ActionManagerTest, RepeatedMovesAndTurnsEndWhereTheirOwnStepsTakeThem) {
+    struct World {
+        Ptr<Node> node;
+        Ptr<MoveBy> move;
+        Ptr<Action> repeatedMove;
+        Ptr<Action> fade;
+        Ptr<Action> repeatedTurn;
+    };
+    struct Case {
+        const char* what;
+        void (*meddle)(int frame, World& world);
+    };
+    const Case cases[] = {
+        {"left alone", [](int, World&) {}},
+        {"moved by someone else now and then",
+         [](int frame, World& w) {
+             if (frame % 7 == 0) {
+                 w.node->setPosition(w.node->position() + Point{3, -2});
+             }
+         }},
+        {"turned by someone else",
+         [](int frame, World& w) {
+             if (frame == 30) {
+                 w.node->setRotation(10);
+             }
+         }},
+        {"its repeated move stopped on its own",
+         [](int frame, World& w) {
+             if (frame == 50) {
+                 w.move->stop();
+             }
+         }},
+        {"its repeat stopped behind the manager's back",
+         [](int frame, World& w) {
+             if (frame == 50) {
+                 w.repeatedMove->stop();
+             }
+         }},
+    };
+    const auto make = [](Node* node) {
+        World w{node, MoveBy::create(1.5f, {40, 10}), nullptr, FadeTo::create(2.9f, 0),
+                RepeatForever::create(RotateBy::create(2.0f, 90))};
+        w.repeatedMove = RepeatForever::create(w.move.get());
+        node->setPosition(100, 200);
+        return w;
+    };
+    constexpr int kFrames = 170;  // past a round end of both, before the fade between them ends
+    for (const Case& c : cases) {
+        World managed = make(Node::create());
+        World byHand = make(Node::create());
+        for (Action* action : {managed.repeatedMove.get(), managed.fade.get(), managed.repeatedTurn.get()}) {
+            run(managed.node.get(), action);
+        }
+        for (Action* action : {byHand.repeatedMove.get(), byHand.fade.get(), byHand.repeatedTurn.get()}) {
+            action->startWithTarget(byHand.node.get());
+        }
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            c.meddle(frame, managed);
+            c.meddle(frame, byHand);
+            frames(1);
+            for (Action* action : {byHand.repeatedMove.get(), byHand.fade.get(), byHand.repeatedTurn.get()}) {
+                action->step(kFrame);
+            }
+            ASSERT_EQ(managed.node->position(), byHand.node->position()) << c.what << ", frame " << frame;
+            ASSERT_EQ(managed.node->rotation(), byHand.node->rotation()) << c.what << ", frame " << frame;
+            ASSERT_EQ(managed.node->opacity(), byHand.node->opacity()) << c.what << ", frame " << frame;
+        }
+        actions().removeAllActions();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
