@@ -69,12 +69,15 @@ private:
     friend class ActionManager;
     friend struct ActionSteps;
 
-    Node* target_ = nullptr;
+    // In this order the small fields fill what the reference count leaves of its eight bytes, and
+    // the target sits right before a derived action's own state: a step that reads both touches
+    // as few cache lines as it can (a screen of moving sprites is bound by those, ActionSteps.h).
     int tag_ = kNoTag;
     unsigned runs_ = 0;
     bool managed_ = false;  // held by an ActionManager right now
     bool done_ = false;     // never set for actions that run until stopped
     Kind kind_ = Kind::other;
+    Node* target_ = nullptr;
 };
 
 // An action with a known length. `update(t)` sets the state for the normalised time t: 0 at the

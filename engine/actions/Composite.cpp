@@ -238,9 +238,10 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
 
 RepeatForever::RepeatForever(FiniteTimeAction* action)
     : Action(Kind::repeatForever),
-      inner_(action),
+      roundEnd_(action->duration() > kTimeEpsilon ? action->duration() - kTimeEpsilon
+                                                  : -std::numeric_limits<double>::infinity()),
       length_(action->duration()),
-      roundEnd_(length_ > kTimeEpsilon ? length_ - kTimeEpsilon : -std::numeric_limits<double>::infinity()) {}
+      inner_(action) {}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);

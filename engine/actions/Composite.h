@@ -103,10 +103,11 @@ private:
     // the frames in between: those are a sum, a compare and one call.
     void endRounds();
 
-    Ptr<FiniteTimeAction> inner_;
-    double length_;       // the inner action's duration, which never changes
-    double roundEnd_;     // where a round counts as over (Action.h); below all time with no length
+    // What every step reads first, next to the target (see Action).
     double elapsed_ = 0;  // within the current round
+    double roundEnd_;     // where a round counts as over (Action.h); below all time with no length
+    double length_;       // the inner action's duration, which never changes
+    Ptr<FiniteTimeAction> inner_;
 };
 
 }  // namespace engine
