@@ -22,7 +22,7 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 void ActionManager::drop(Slot& slot) {
     // Out of the slot before anything runs: stopping or destroying the action may call back here.
     Ptr<Action> action = std::move(slot.action);
-    slot.common = {};
+    slot.common = Common{nullptr, false, true};
     dropped_ = true;
     ++changes_;
     action->managed_ = false;
@@ -199,7 +199,7 @@ ActionManager::Place ActionManager::stepCommonRun(Place at, std::size_t count, d
         const std::size_t size = entry.slots.size();
         for (; at.slot < size; ++at.slot) {
             const Slot& slot = slots[at.slot];
-            if (slot.common.kind == Action::Kind::other ||
+            if (slot.common.repeated == nullptr ||
                 !ActionSteps::stepCommon(*slot.action, slot.common, *entry.target, dt)) {
                 return at;
             }
@@ -225,41 +225,57 @@ void ActionManager::update(float dt) {
     const double frame = dt;
     const std::size_t count = entries_.size();
     Place at;
+    bool runStoppedHere = false;  // the slot at `at` is one the common way could not step
     while (at.entry < count) {
-        // Most steps, a repeated move or turn in the middle of a round, change nothing the walk
-        // must look at again: while nothing is paused, a run of them goes in a loop of its own.
-        if (paused_.empty() && resumedThisFrame_.empty()) {
-            at = stepCommonRun(at, count, frame);
-            if (at.entry == count) {
-                break;
-            }
-        }
         Entry* entry = entries_[at.entry].get();
-        if ((at.slot == 0 && !steps(entry->target)) || at.slot >= entry->slots.size()) {
+        if (at.slot == 0 && !steps(entry->target)) {
             at = Place{at.entry + 1, 0};
             continue;
         }
-        // Alive through its own stop: an action dropped during the walk is kept until its end.
-        Action* action = entry->slots[at.slot].action.get();
-        if (action == nullptr || entry->slots[at.slot].addedIn == now) {
-            ++at.slot;
-            continue;
-        }
-        const std::uint64_t changesBefore = changes_;
-        entry->slots[at.slot].common = ActionSteps::common(*action);
-        ActionSteps::step(*action, dt);
-        if (changes_ != changesBefore || action->isDone()) {
+        // A callback may add slots and so move them: the walk looks again after every change.
+        Slot* slots = entry->slots.data();
+        std::size_t size = entry->slots.size();
+        bool common = false;
+        for (; at.slot < size; ++at.slot) {
+            Slot& slot = slots[at.slot];
+            // Most steps, a repeated move or turn in the middle of a round, change nothing the walk
+            // must look at again: while nothing is paused, a run of them goes in a loop of its own.
+            if (slot.common.repeated != nullptr && !runStoppedHere && paused_.empty() &&
+                resumedThisFrame_.empty()) {
+                common = true;
+                break;
+            }
+            runStoppedHere = false;
+            // Alive through its own stop: an action dropped during the walk is kept until its end.
+            Action* action = slot.action.get();
+            if (action == nullptr || slot.addedIn == now) {
+                continue;
+            }
+            if (!slot.common.learned) {
+                slot.common = ActionSteps::common(*action);
+            }
+            const std::uint64_t changesBefore = changes_;
+            action->step(dt);
+            if (changes_ == changesBefore && !action->isDone()) {
+                continue;  // nothing was added, dropped, paused or resumed
+            }
             // Slots are only ever added during the walk, so the same pointer here is the same action.
             if (entry->slots[at.slot].action.get() == action && action->isDone()) {
                 drop(entry->slots[at.slot]);
             }
+            slots = entry->slots.data();
+            size = entry->slots.size();
             // The step may have paused or resumed a target, maybe this one: its other actions wait then.
             if (!steps(entry->target)) {
-                at = Place{at.entry + 1, 0};
-                continue;
+                break;
             }
         }
-        ++at.slot;
+        if (common) {
+            at = stepCommonRun(at, count, frame);
+            runStoppedHere = true;
+        } else {
+            at = Place{at.entry + 1, 0};
+        }
     }
     updating_ = false;
     finished_.clear();  // drops made from here on release at once

@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/actions/ActionSteps.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/NodeActions.h"
 
@@ -70,12 +69,19 @@ public:
     void update(float dt);
 
 private:
+    friend struct ActionSteps;
+    // What the walk's common way needs of a repeated move or turn (ActionSteps.h).
+    struct Common {
+        FiniteTimeAction* repeated = nullptr;  // null: not a repeated move or turn
+        bool turns = false;                    // a turn, or else a move
+        bool learned = false;                  // known: the slot has had its first step
+    };
     struct Slot {
         Ptr<Action> action;         // empty once the action was stopped during an update
         std::uint64_t addedIn = 0;  // the update under way when it was added (it waits for the next)
         // For a repeated move or turn that has had its first step, what the walk's common way
         // needs of it (ActionSteps.h); for any other action, or once the slot is emptied, nothing.
-        ActionSteps::Common common;
+        Common common;
     };
     struct Entry {
         Node* target = nullptr;  // retained while the entry exists

@@ -7,6 +7,7 @@
 // so a node ends in the same place whichever way it was stepped.
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Node.h"
@@ -14,46 +15,19 @@
 namespace engine {
 
 struct ActionSteps {
-    // `action.step(dt)`.
-    static void step(Action& action, float dt) {
-        if (action.kind_ == Action::Kind::repeatForever) {
-            static_cast<RepeatForever&>(action).advance(dt);
-        } else {
-            action.step(dt);
-        }
-    }
-
-    // `action.update(t)`.
-    static void update(FiniteTimeAction& action, double t) {
-        switch (action.kind_) {
-            case Action::Kind::moveBy:
-                static_cast<MoveBy&>(action).apply(t);
-                return;
-            case Action::Kind::rotateBy:
-                static_cast<RotateBy&>(action).apply(t);
-                return;
-            default:
-                action.update(t);
-                return;
-        }
-    }
-
     // What the manager keeps of an action after its first step, for `stepCommon`: the action a
-    // repeat repeats and which of the common ones it is. Neither ever changes for a repeat.
-    struct Common {
-        FiniteTimeAction* repeated = nullptr;
-        Action::Kind kind = Action::Kind::other;  // moveBy or rotateBy, or other: not common
-    };
-    static Common common(Action& action) {
+    // repeat repeats, when that is a move or a turn. Neither ever changes for a repeat.
+    static ActionManager::Common common(Action& action) {
+        const ActionManager::Common other{nullptr, false, true};
         if (action.kind_ != Action::Kind::repeatForever) {
-            return {};
+            return other;
         }
         FiniteTimeAction* repeated = static_cast<RepeatForever&>(action).inner_.get();
         const Action::Kind kind = repeated->kind_;
         if (kind != Action::Kind::moveBy && kind != Action::Kind::rotateBy) {
-            return {};
+            return other;
         }
-        return {repeated, kind};
+        return {repeated, kind == Action::Kind::rotateBy, true};
     }
 
     // The step of almost every frame of a repeated move or turn running on `target`, with the
@@ -61,7 +35,7 @@ struct ActionSteps {
     // true when the step is that one: the round goes on and nothing but the node and the two
     // actions' own state can change. Otherwise it touches nothing and answers false, and the step
     // takes the general way.
-    static bool stepCommon(Action& action, const Common& common, Node& target, double dt) {
+    static bool stepCommon(Action& action, const ActionManager::Common& common, Node& target, double dt) {
         auto& repeat = static_cast<RepeatForever&>(action);
         FiniteTimeAction& repeated = *common.repeated;
         if (repeat.target_ != &target || repeated.target_ != &target) {
@@ -74,10 +48,10 @@ struct ActionSteps {
         repeat.elapsed_ = elapsed;
         // As std::max(0.0, elapsed).
         const double t = (elapsed > 0 ? elapsed : 0.0) / repeat.length_;
-        if (common.kind == Action::Kind::moveBy) {
-            static_cast<MoveBy&>(repeated).applyTo(target, t);
-        } else {
+        if (common.turns) {
             static_cast<RotateBy&>(repeated).applyTo(target, t);
+        } else {
+            static_cast<MoveBy&>(repeated).applyTo(target, t);
         }
         return true;
     }
@@ -104,18 +78,6 @@ inline void RotateBy::apply(double t) {
     if (Node* node = target()) {
         applyTo(*node, t);
     }
-}
-
-inline void RepeatForever::advance(float dt) {
-    if (target() == nullptr) {
-        return;
-    }
-    elapsed_ += static_cast<double>(dt);
-    if (elapsed_ < roundEnd_) {
-        ActionSteps::update(*inner_, (elapsed_ > 0 ? elapsed_ : 0.0) / length_);
-        return;
-    }
-    endRounds();
 }
 
 }  // namespace engine

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/actions/ActionSteps.h"
-
 namespace engine {
 
 namespace {
@@ -257,7 +255,15 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    advance(dt);
+    if (target() == nullptr) {
+        return;
+    }
+    elapsed_ += static_cast<double>(dt);
+    if (elapsed_ < roundEnd_) {
+        inner_->update(std::max(0.0, elapsed_) / length_);
+        return;
+    }
+    endRounds();
 }
 
 void RepeatForever::endRounds() {

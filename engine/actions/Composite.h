@@ -97,8 +97,6 @@ public:
 private:
     friend struct ActionSteps;
     explicit RepeatForever(FiniteTimeAction* action);
-    // What `step` does, without the virtual call (ActionSteps.h).
-    inline void advance(float dt);
     // The frames that end a round (and every frame of an action of no length), out of the way of
     // the frames in between: those are a sum, a compare and one call.
     void endRounds();
