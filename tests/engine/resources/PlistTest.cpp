@@ -127,16 +127,10 @@ TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
         }
         return xml + "<key>frame7</key><integer>-7</integer></dict></plist>";
     };
-    // The best of a few reads, so that a busy machine does not decide the figure.
     auto seconds = [](const std::string& xml) {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            const PlistValue d = parsePlist(xml);
-            best = std::min(best,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
+        const auto start = std::chrono::steady_clock::now();
+        const PlistValue d = parsePlist(xml);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     constexpr int kKeys = 80000;
     const std::string big = dictionary(kKeys);
@@ -145,8 +139,17 @@ TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
     EXPECT_EQ(d.entries()[kKeys - 1].first, "frame79999");
     EXPECT_EQ(d["frame7"].asInt(), -7);
     EXPECT_EQ(d.entries()[7].first, "frame7");
-    // Four times the keys: about four times the time when linear, sixteen when quadratic.
-    const double ratio = seconds(big) / std::max(seconds(dictionary(kKeys / 4)), 1e-6);
+    // Four times the keys: about four times the time when linear, sixteen when quadratic. The best
+    // of a few reads of each, taken in turns, so that a busy spell of the machine slows both alike
+    // and does not decide the figure.
+    const std::string quarter = dictionary(kKeys / 4);
+    double bigBest = 1e9;
+    double quarterBest = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        quarterBest = std::min(quarterBest, seconds(quarter));
+        bigBest = std::min(bigBest, seconds(big));
+    }
+    const double ratio = bigBest / std::max(quarterBest, 1e-6);
     EXPECT_LT(ratio, 9.0) << "reading grows faster than the number of keys";
 }
 
