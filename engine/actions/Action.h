@@ -53,8 +53,8 @@ public:
 
 protected:
     // The few actions that run by the thousand (a repeat, the move or turn it repeats) say which
-    // they are, so that the manager and a repeat step them with a direct call the compiler can
-    // inline instead of two virtual ones (ActionSteps.h). Every other action is `other`.
+    // they are, so that the manager can step them inline instead of through two virtual calls
+    // (ActionSteps.h). Every other action is `other`.
     enum class Kind : std::uint8_t { other, repeatForever, moveBy, rotateBy };
 
     Action() = default;

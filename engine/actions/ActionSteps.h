@@ -1,10 +1,10 @@
 #pragma once
 
-// The steps of the actions that run by the thousand, written inline for the action manager and the
-// repeats: a scene full of swaying, turning sprites steps each of them once a frame, and the calls
-// and checks around a step cost more than its arithmetic. Only the engine's action code includes
-// this header. The arithmetic is the very one of the virtual `step` and `update`, which call these,
-// so a node ends in the same place whichever way it was stepped.
+// The steps of the actions that run by the thousand, written inline for the action manager: a scene
+// full of swaying, turning sprites steps each of them once a frame, and the calls and checks around
+// a step cost more than its arithmetic. Only the engine's action code includes this header. The
+// arithmetic is the very one of `RepeatForever::step` and of the moves' and turns' `update` (which
+// call `apply`), so a node ends in the same place whichever way it was stepped.
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
