@@ -22,7 +22,7 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 void ActionManager::drop(Slot& slot) {
     // Out of the slot before anything runs: stopping or destroying the action may call back here.
     Ptr<Action> action = std::move(slot.action);
-    slot.common = Common{nullptr, false, true};
+    slot.common = kNotCommon;
     dropped_ = true;
     ++changes_;
     action->managed_ = false;

@@ -76,6 +76,7 @@ private:
         bool turns = false;                    // a turn, or else a move
         bool learned = false;                  // known: the slot has had its first step
     };
+    static constexpr Common kNotCommon{nullptr, false, true};
     struct Slot {
         Ptr<Action> action;         // empty once the action was stopped during an update
         std::uint64_t addedIn = 0;  // the update under way when it was added (it waits for the next)

@@ -4,7 +4,7 @@
 // full of swaying, turning sprites steps each of them once a frame, and the calls and checks around
 // a step cost more than its arithmetic. Only the engine's action code includes this header. The
 // arithmetic is the very one of `RepeatForever::step` and of the moves' and turns' `update` (which
-// call `apply`), so a node ends in the same place whichever way it was stepped.
+// call `applyTo`), so a node ends in the same place whichever way it was stepped.
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -18,14 +18,13 @@ struct ActionSteps {
     // What the manager keeps of an action after its first step, for `stepCommon`: the action a
     // repeat repeats, when that is a move or a turn. Neither ever changes for a repeat.
     static ActionManager::Common common(Action& action) {
-        const ActionManager::Common other{nullptr, false, true};
         if (action.kind_ != Action::Kind::repeatForever) {
-            return other;
+            return ActionManager::kNotCommon;
         }
         FiniteTimeAction* repeated = static_cast<RepeatForever&>(action).inner_.get();
         const Action::Kind kind = repeated->kind_;
         if (kind != Action::Kind::moveBy && kind != Action::Kind::rotateBy) {
-            return other;
+            return ActionManager::kNotCommon;
         }
         return {repeated, kind == Action::Kind::rotateBy, true};
     }
@@ -55,29 +54,22 @@ struct ActionSteps {
         }
         return true;
     }
+
+    // An offset times a normalised time, in double as the moves take it.
+    static Point scaled(Point p, double t) {
+        return {static_cast<float>(p.x * t), static_cast<float>(p.y * t)};
+    }
 };
 
 inline void MoveBy::applyTo(Node& node, double t) {
     // Whatever moved the node since our last update moves our path along with it.
     from_ += node.position() - last_;
-    last_ = from_ + Point{static_cast<float>(by_.x * t), static_cast<float>(by_.y * t)};
+    last_ = from_ + ActionSteps::scaled(by_, t);
     node.setPosition(last_);
-}
-
-inline void MoveBy::apply(double t) {
-    if (Node* node = target()) {
-        applyTo(*node, t);
-    }
 }
 
 inline void RotateBy::applyTo(Node& node, double t) {
     node.setRotation(static_cast<float>(from_ + by_ * t));
-}
-
-inline void RotateBy::apply(double t) {
-    if (Node* node = target()) {
-        applyTo(*node, t);
-    }
 }
 
 }  // namespace engine

@@ -19,10 +19,6 @@ Point lerp(Point from, Point to, double t) {
     return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)};
 }
 
-Point scaled(Point p, double t) {
-    return {static_cast<float>(p.x * t), static_cast<float>(p.y * t)};
-}
-
 // The height above the straight line of a hop path: `jumps` parabolas between t = 0 and t = 1.
 float hopHeight(float height, unsigned jumps, double t) {
     const double phase = std::fmod(t * jumps, 1.0);
@@ -56,7 +52,9 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(double t) {
-    apply(t);
+    if (Node* node = target()) {
+        applyTo(*node, t);
+    }
 }
 
 JumpTo* JumpTo::create(float duration, Point to, float height, unsigned jumps) {
@@ -88,7 +86,7 @@ void JumpBy::startWithTarget(Node* target) {
 void JumpBy::update(double t) {
     if (Node* node = target()) {
         from_ += node->position() - last_;
-        last_ = from_ + scaled(by_, t);
+        last_ = from_ + ActionSteps::scaled(by_, t);
         last_.y += hopHeight(height_, jumps_, t);
         node->setPosition(last_);
     }
@@ -162,7 +160,9 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(double t) {
-    apply(t);
+    if (Node* node = target()) {
+        applyTo(*node, t);
+    }
 }
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {

@@ -38,8 +38,7 @@ public:
 private:
     friend struct ActionSteps;
     MoveBy(float duration, Point by) : IntervalAction(duration, Kind::moveBy), by_(by) {}
-    // What `update` does, without the virtual call (ActionSteps.h).
-    inline void apply(double t);
+    // What `update` does to its node, without the virtual call (ActionSteps.h).
     inline void applyTo(Node& node, double t);
     Point by_;
     Point from_;
@@ -135,7 +134,6 @@ public:
 private:
     friend struct ActionSteps;
     RotateBy(float duration, float degrees) : IntervalAction(duration, Kind::rotateBy), by_(degrees) {}
-    inline void apply(double t);
     inline void applyTo(Node& node, double t);
     float by_;
     float from_ = 0;
