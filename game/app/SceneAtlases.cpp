@@ -12,11 +12,18 @@ namespace pantrio {
 
 SceneAtlases::~SceneAtlases() {
     // Without an engine (process teardown) the caches are already gone.
-    if (engine::Engine::current() == nullptr) {
+    if (engine::Engine::current() != nullptr) {
+        release();
+    }
+}
+
+void SceneAtlases::release() {
+    if (released_) {
         return;
     }
-    // The layer's own destructor has run; its node part is still whole. Its children would only go
-    // after this member, still holding the textures the clean-up is meant to drop.
+    released_ = true;
+    // At destruction the layer's own destructor has run; its node part is still whole. Its children
+    // would only go after this member, still holding the textures the clean-up is meant to drop.
     if (owner_ != nullptr) {
         owner_->removeAllChildren();
     }
@@ -28,11 +35,15 @@ SceneAtlases::~SceneAtlases() {
 }
 
 engine::SpriteBatchNode* SceneAtlases::add(const std::string& name, engine::Node* layer) {
+    addFrames(name);
+    return PersonalApi::addBatchNode(name, layer);
+}
+
+void SceneAtlases::addFrames(const std::string& name) {
     if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
         names_.push_back(name);
         engine::frames().acquireFramesFromFile(name + ".plist");
     }
-    return PersonalApi::addBatchNode(name, layer);
 }
 
 }  // namespace pantrio

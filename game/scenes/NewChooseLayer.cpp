@@ -85,10 +85,6 @@ NewChooseLayer::~NewChooseLayer() {
     if (strip_ != nullptr) {
         strip_->setDelegate(static_cast<TQScrollViewDelegate*>(nullptr));
     }
-    // The atlas clean-up drops only textures nothing holds: the kept pictures and the push
-    // animation's frames must be let go before it runs.
-    departments_.clear();
-    lionPushAction_ = nullptr;
 }
 
 bool NewChooseLayer::init() {

@@ -68,6 +68,9 @@ private:
     NewChooseLayer() = default;
     void clearTouch();
 
+    // First, so that it goes last: the kept pictures and the push animation let go of the
+    // atlas before its clean-up drops the textures.
+    SceneAtlases atlases_{this};
     TQScrollView* strip_ = nullptr;
     std::vector<engine::Ptr<engine::Sprite>> departments_;
     engine::Sprite* lion_ = nullptr;
@@ -75,7 +78,6 @@ private:
     bool busy_ = false;
     int touchStartX_ = 0;
     bool touchActive_ = false;
-    SceneAtlases atlases_{this};
     PageView page_;
 };
 

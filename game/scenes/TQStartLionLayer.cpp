@@ -41,11 +41,6 @@ unsigned draw(unsigned n) {
 
 }  // namespace
 
-TQStartLionLayer::~TQStartLionLayer() {
-    // The endless animation holds the atlas's frames: let go before the atlas clean-up drops them.
-    lionAction_ = nullptr;
-}
-
 bool TQStartLionLayer::init() {
     if (!engine::Layer::init()) {
         return false;

@@ -32,8 +32,6 @@ public:
 
     static constexpr int kBalloons = 30;
 
-    ~TQStartLionLayer() override;
-
     bool init() override;
     void onEnter() override;
     bool onTouchBegan(engine::Touch* touch) override;
@@ -55,9 +53,11 @@ private:
     TQStartLionLayer() = default;
     void stopLionAction();
 
+    // First, so that it goes last: the lion's endless animation lets go of the atlas's frames
+    // before its clean-up drops them.
+    SceneAtlases atlases_{this};
     engine::Sprite* lion_ = nullptr;
     engine::Ptr<engine::Action> lionAction_;
-    SceneAtlases atlases_{this};
     PageView page_;
 };
 

@@ -10,8 +10,6 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -31,7 +29,7 @@ using namespace checkout;
 
 constexpr const char* kPageName = "CheckoutPageLayer";
 // Only the frames: the scene makes its sprites from them and needs no batch node of its own.
-constexpr const char* kFrameLists[] = {"s97ImgOne.plist", "s97ImgTwo.plist", "s97ImgWord.plist"};
+constexpr const char* kAtlases[] = {"s97ImgOne", "s97ImgTwo", "s97ImgWord"};
 constexpr const char* kMusic = "s97checkmusic.mp3";
 constexpr const char* kKeySound = "s97machine.mp3";
 constexpr const char* kClick = "pubclick.mp3";
@@ -72,31 +70,7 @@ bool contains(const int* begin, const int* end, int value) {
 
 }  // namespace
 
-CheckoutPageLayer::~CheckoutPageLayer() {
-    // A layer made but never shown still gives its frames back; without an engine (process teardown)
-    // the caches are already gone.
-    if (engine::Engine::current() != nullptr) {
-        letFramesGo();
-    }
-}
-
-void CheckoutPageLayer::holdFrames() {
-    for (const char* list : kFrameLists) {
-        engine::frames().acquireFramesFromFile(list);
-    }
-    framesHeld_ = true;
-}
-
-void CheckoutPageLayer::letFramesGo() {
-    if (!framesHeld_) {
-        return;
-    }
-    framesHeld_ = false;
-    // The next scene is already set up and holds what it needs of the same lists (a second visit).
-    for (const char* list : kFrameLists) {
-        engine::frames().releaseFramesFromFile(list);
-    }
-}
+CheckoutPageLayer::~CheckoutPageLayer() = default;
 
 bool CheckoutPageLayer::init(int amountToPay, int kind) {
     if (!engine::Layer::init()) {
@@ -119,7 +93,9 @@ bool CheckoutPageLayer::init(int amountToPay, int kind) {
     coinsActive = false;
     walletCoins.clear();
     drawerSlots.clear();
-    holdFrames();
+    for (const char* atlas : kAtlases) {
+        atlases_.addFrames(atlas);
+    }
     setInterface();
     after(kFirstKeyAfter, [this] { pushDigitalBtn(); });
     page_.begin(kPageName);
@@ -147,10 +123,8 @@ void CheckoutPageLayer::onExit() {
     engine::Layer::onExit();  // removes the touch registration
     walletCoins.clear();
     drawerSlots.clear();
-    // The children hold the textures: they go first, so that the cache can drop what nothing uses.
-    removeAllChildren();
-    letFramesGo();
-    engine::textures().removeUnusedTextures();
+    // Its children, frames and unused textures go as it leaves the screen, not when it is destroyed.
+    atlases_.release();
 }
 
 void CheckoutPageLayer::onBackKey() {

@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/PageView.h"
+#include "game/app/SceneAtlases.h"
 #include "game/app/SceneKit.h"
 #include "game/app/SelfCheck.h"
 
@@ -99,9 +100,6 @@ private:
     void flyBack(engine::Sprite* coin);
     void landOn(engine::Sprite* coin, engine::Sprite* slot);
     void removeCoins(float belowX);
-    // The scene's frame lists: held from the set-up until the layer leaves the screen.
-    void holdFrames();
-    void letFramesGo();
 
     int dragTag = -1;
     int amount = 0;
@@ -112,8 +110,8 @@ private:
     std::vector<engine::Ptr<engine::Sprite>> drawerSlots;
 
     bool leaving_ = false;
-    bool framesHeld_ = false;
     PageView page_;
+    SceneAtlases atlases_{this};
 };
 
 }  // namespace pantrio
