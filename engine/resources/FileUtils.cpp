@@ -31,8 +31,8 @@ bool existsAt(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// Absolute, so that a path built from it is complete: joined to the folder again it would point
-// below it.
+// Absolute, so that a path built from it is complete: a found file's path handed back to a lookup
+// (an atlas's picture beside its list, say) joined to a relative folder again would point below it.
 std::string absoluteFolder(const std::string& dir) {
     if (isAbsolute(dir)) {
         return dir;
@@ -57,7 +57,8 @@ bool syncFolder(const std::string& folder) {
 }  // namespace
 
 FileUtils::FileUtils(std::string assetsDir, std::string writableDir)
-    : assets_(withSlash(std::move(assetsDir))), writable_(withSlash(absoluteFolder(writableDir))) {}
+    : assets_(assetsDir.empty() ? std::string() : withSlash(absoluteFolder(assetsDir))),
+      writable_(withSlash(absoluteFolder(writableDir))) {}
 
 std::string FileUtils::fullPath(const std::string& name) const {
     if (name.empty()) {

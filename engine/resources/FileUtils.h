@@ -22,7 +22,7 @@ bool writeFileReplacing(const std::string& path, const std::string& data);
 
 class FileUtils {
 public:
-    // A relative writable folder is taken from the working folder at construction.
+    // Relative folders are taken from the working folder at construction.
     FileUtils(std::string assetsDir, std::string writableDir);
 
     // What `writeFileAtomically` appends to the target's name for the file it writes first.
