@@ -309,6 +309,10 @@ TEST_F(EndToEndTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     const Outcome run = sim({"--seed", "1", "--clock", "1700000000"}, &script);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find(R"("ev":"dump")"), std::string::npos);
+
+    // The same script replayed with the scene checks.
+    const Outcome checked = sim({"--check", "--seed", "1", "--clock", "1700000000"}, &script);
+    EXPECT_EQ(checked.code, 0) << checked.err;
 }
 
 // The asset pack named relative to the working folder, as a user types it: every picture, atlas
