@@ -17,7 +17,8 @@ namespace engine {
 // path, or a path relative to the writable folder.
 // Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
 // renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`
-// before, and errno tells why.
+// before, and errno tells why. A device or a pipe at `path` is written in place instead (a rename
+// would put a plain file where it was), with every write and the close checked.
 bool writeFileReplacing(const std::string& path, const std::string& data);
 
 class FileUtils {
