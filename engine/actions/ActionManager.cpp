@@ -14,9 +14,14 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
+ActionManager::Entry* ActionManager::find(const Node* target) {
     const auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? nullptr : &entries_[it->second];
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    const auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : &entries_[it->second];
 }
 
 void ActionManager::drop(Slot& slot) {
@@ -44,12 +49,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = find(target);
     if (entry == nullptr) {
-        auto made = std::make_unique<Entry>();
-        made->target = target;
+        byTarget_.emplace(target, entries_.size());
+        entry = &entries_.emplace_back();
+        entry->target = target;
         target->retain();
-        entry = made.get();
-        byTarget_.emplace(target, entry);
-        entries_.push_back(std::move(made));
     }
     // Not `common` yet: the walk learns it at the slot's first step, so that the common steps
     // need not ask whether the slot is still waiting for its first frame.
@@ -63,17 +66,21 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (paused_.erase(target) + resumedThisFrame_.erase(target) != 0) {
         ++changes_;
     }
-    Entry* entry = find(target);
-    if (entry == nullptr) {
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) {
         return;
     }
-    // Only the slots there now: whatever a stopping action adds meanwhile stays.
-    const std::size_t count = entry->slots.size();
+    // Only the slots there now: whatever a stopping action adds meanwhile stays. A stopped or
+    // destroyed action may add entries (moving this one) or remove others: the loop holds indices.
+    const std::size_t index = it->second;
+    const std::size_t count = entries_[index].slots.size();
+    ++walks_;
     for (std::size_t i = 0; i < count; ++i) {
-        if (entry->slots[i].action) {
-            drop(entry->slots[i]);
+        if (entries_[index].slots[i].action) {
+            drop(entries_[index].slots[i]);
         }
     }
+    --walks_;
     compact();
 }
 
@@ -81,11 +88,11 @@ void ActionManager::removeAction(Action* action) {
     if (action == nullptr || !action->managed_) {
         return;
     }
-    for (const auto& entry : entries_) {
-        if (action->target() != nullptr && entry->target != action->target()) {
+    for (Entry& entry : entries_) {
+        if (action->target() != nullptr && entry.target != action->target()) {
             continue;
         }
-        for (Slot& slot : entry->slots) {
+        for (Slot& slot : entry.slots) {
             if (slot.action == action) {
                 drop(slot);
                 compact();
@@ -112,14 +119,16 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActions() {
     paused_.clear();
     ++changes_;
+    ++walks_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::size_t count = entries_[i]->slots.size();
+        const std::size_t count = entries_[i].slots.size();
         for (std::size_t j = 0; j < count; ++j) {
-            if (entries_[i]->slots[j].action) {
-                drop(entries_[i]->slots[j]);
+            if (entries_[i].slots[j].action) {
+                drop(entries_[i].slots[j]);
             }
         }
     }
+    --walks_;
     compact();
 }
 
@@ -147,11 +156,11 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
 
 std::vector<const Node*> ActionManager::targets() const {
     std::vector<const Node*> out;
-    for (const auto& entry : entries_) {
-        const bool any = std::any_of(entry->slots.begin(), entry->slots.end(),
-                                     [](const Slot& s) { return bool(s.action); });
+    for (const Entry& entry : entries_) {
+        const bool any =
+            std::any_of(entry.slots.begin(), entry.slots.end(), [](const Slot& s) { return bool(s.action); });
         if (any) {
-            out.push_back(entry->target);
+            out.push_back(entry.target);
         }
     }
     return out;
@@ -194,7 +203,7 @@ bool ActionManager::stepsLookedUp(const Node* target) const {
 
 ActionManager::Place ActionManager::stepCommonRun(Place at, std::size_t count, double dt) {
     for (; at.entry < count; ++at.entry, at.slot = 0) {
-        const Entry& entry = *entries_[at.entry];
+        const Entry& entry = entries_[at.entry];
         const Slot* slots = entry.slots.data();
         const std::size_t size = entry.slots.size();
         for (; at.slot < size; ++at.slot) {
@@ -218,16 +227,16 @@ void ActionManager::update(float dt) {
         resumedThisFrame_.clear();
     }
     frameOpen_ = false;
-    // Entries are neither destroyed nor moved while updating (compaction waits), and each keeps its
-    // target alive; targets that first get an action during this update are after `count`. Slots
-    // may be added to an entry meanwhile, which moves them: each is looked up where it is.
+    // Entries are neither removed nor reordered while updating (compaction waits), and each keeps
+    // its target alive; targets that first get an action during this update are after `count`.
+    // Entries and slots may be added meanwhile, which moves them: each is looked up where it is.
     const std::uint64_t now = updates_;
     const double frame = dt;
     const std::size_t count = entries_.size();
     Place at;
     bool runStoppedHere = false;  // the slot at `at` is one the common way could not step
     while (at.entry < count) {
-        Entry* entry = entries_[at.entry].get();
+        Entry* entry = &entries_[at.entry];
         if (at.slot == 0 && !steps(entry->target)) {
             at = Place{at.entry + 1, 0};
             continue;
@@ -260,8 +269,10 @@ void ActionManager::update(float dt) {
                 continue;  // nothing was added, dropped, paused or resumed
             }
             // Slots are only ever added during the walk, so the same pointer here is the same action.
+            entry = &entries_[at.entry];
             if (entry->slots[at.slot].action.get() == action && action->isDone()) {
                 drop(entry->slots[at.slot]);
+                entry = &entries_[at.entry];  // stopping it may have added entries
             }
             slots = entry->slots.data();
             size = entry->slots.size();
@@ -283,24 +294,39 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (updating_ || !dropped_) {
+    if (updating_ || walks_ != 0 || !dropped_) {
         return;
     }
     dropped_ = false;
     std::vector<Node*> released;
-    for (auto& entry : entries_) {
-        std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });
-        if (entry->slots.empty()) {
-            byTarget_.erase(entry->target);
-            released.push_back(entry->target);
-            entry.reset();
+    for (Entry& entry : entries_) {
+        if (entry.target == nullptr) {
+            continue;
+        }
+        entry.slots.eraseIf([](const Slot& s) { return !s.action; });
+        if (entry.slots.empty()) {
+            byTarget_.erase(entry.target);
+            released.push_back(std::exchange(entry.target, nullptr));
+            entry.slots = {};
+            ++forgotten_;
         }
     }
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e; });
+    dropForgotten();
     // Last, with every structure consistent: a released node may be destroyed, and its destructor
     // (or its children's) calls back into this manager.
     for (Node* target : released) {
         target->release();
+    }
+}
+
+void ActionManager::dropForgotten() {
+    if (forgotten_ * 2 < entries_.size()) {
+        return;
+    }
+    forgotten_ = 0;
+    std::erase_if(entries_, [](const Entry& e) { return e.target == nullptr; });
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        byTarget_[entries_[i].target] = i;
     }
 }
 

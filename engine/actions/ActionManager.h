@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/NodeActions.h"
 
@@ -84,12 +84,15 @@ private:
         // needs of it (ActionSteps.h); for any other action, or once the slot is emptied, nothing.
         Common common;
     };
+    // A target and its actions, in place in `entries_`: the walk reads the targets' entries one
+    // after the other, and the slots of most targets (one or two actions) inside them.
     struct Entry {
-        Node* target = nullptr;  // retained while the entry exists
-        std::vector<Slot> slots;
+        Node* target = nullptr;  // retained while it has slots; null once the entry is forgotten
+        InlineVector<Slot, 2> slots;
     };
 
-    [[nodiscard]] Entry* find(const Node* target) const;
+    [[nodiscard]] Entry* find(const Node* target);
+    [[nodiscard]] const Entry* find(const Node* target) const;
     // A place in the walk of `update`: an entry, and a slot of it.
     struct Place {
         std::size_t entry = 0;
@@ -108,12 +111,20 @@ private:
         return (paused_.empty() && resumedThisFrame_.empty()) || stepsLookedUp(target);
     }
     [[nodiscard]] bool stepsLookedUp(const Node* target) const;
-    // Forgets entries with no actions left and releases their targets. Called whenever no update
-    // is under way, so slots and entries never vanish under a running loop.
+    // Removes emptied slots, forgets entries with no actions left and releases their targets.
+    // Called whenever no loop over the entries is under way (an update, a removal walking a
+    // target's slots), so slots and entries never move or vanish under one.
     void compact();
+    // Removes the forgotten entries once they are as many as the rest, so the walk skips few and
+    // an entry moves (and is looked up again) only now and then.
+    void dropForgotten();
 
-    std::vector<std::unique_ptr<Entry>> entries_;  // in the order targets first got an action
-    std::unordered_map<const Node*, Entry*> byTarget_;
+    // In the order targets first got an action. An entry's address lasts until the next one is
+    // added: a loop that may call out holds an index, never an Entry*.
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, std::size_t> byTarget_;  // index into `entries_`
+    std::size_t forgotten_ = 0;  // entries with no target left, still in `entries_`
+    int walks_ = 0;              // removals walking slots, maybe nested through callbacks
     std::unordered_set<const Node*> paused_;
     std::unordered_set<const Node*> resumedThisFrame_;
     std::vector<Ptr<Action>> finished_;  // dropped during the walk of `update`, released after it

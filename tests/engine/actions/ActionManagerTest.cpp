@@ -322,5 +322,98 @@ TEST_F(ActionManagerTest, RepeatedMovesAndTurnsEndWhereTheirOwnStepsTakeThem) {
     }
 }
 
+// Targets come and go by the hundred: the manager forgets the ones whose actions ended and, now and
+// then, packs the rest. Whatever ended, the others keep their order, their own actions and their
+// lookups, and a forgotten target that gets an action again comes last.
+TEST_F(ActionManagerTest, TargetsWhoseActionsEndLeaveTheOthersAsTheyWere) {
+    struct Case {
+        const char* what;
+        bool (*ends)(int i);  // whether target i runs a short action only
+    };
+    constexpr int kTargets = 300;
+    const Case cases[] = {
+        {"every other", [](int i) { return i % 2 == 0; }},
+        {"the first two thirds", [](int i) { return i < 2 * kTargets / 3; }},
+        {"all but the last", [](int i) { return i != kTargets - 1; }},
+        {"a few", [](int i) { return i % 50 == 7; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ptr<Node>> nodes;
+        std::vector<const Node*> kept;
+        for (int i = 0; i < kTargets; ++i) {
+            nodes.emplace_back(Node::create());
+            Node* node = nodes.back().get();
+            run(node, DelayTime::create(c.ends(i) ? 0.05f : 10.0f))->setTag(i);
+            if (!c.ends(i)) {
+                run(node, MoveBy::create(10, {60, 0}));
+                kept.push_back(node);
+            }
+        }
+        drain();    // the test and the manager alone hold the nodes now
+        frames(4);  // the short ones end in frame 3
+        ASSERT_EQ(actions().targets(), kept) << c.what;
+        for (int i = 0; i < kTargets; ++i) {
+            const Node* node = nodes[static_cast<std::size_t>(i)].get();
+            EXPECT_EQ(actions().runningActionCount(node), c.ends(i) ? 0u : 2u) << c.what << ", target " << i;
+            EXPECT_EQ(actions().actionByTag(i, node) == nullptr, c.ends(i)) << c.what << ", target " << i;
+            EXPECT_EQ(node->referenceCount(), c.ends(i) ? 1u : 2u)
+                << c.what << ": released when its last ends";
+        }
+        // Back again: each forgotten target after every one still running, in the order it comes.
+        for (int i = kTargets - 1; i >= 0; --i) {
+            if (c.ends(i)) {
+                run(nodes[static_cast<std::size_t>(i)].get(), MoveBy::create(10, {60, 0}));
+                kept.push_back(nodes[static_cast<std::size_t>(i)].get());
+            }
+        }
+        EXPECT_EQ(actions().targets(), kept) << c.what;
+        frames(6);
+        for (int i = 0; i < kTargets; ++i) {
+            const float steps = c.ends(i) ? 6 : 10;  // a 10 s move of 60 points: 0.1 a frame
+            EXPECT_NEAR(nodes[static_cast<std::size_t>(i)]->position().x, 0.1f * steps, 1e-3)
+                << c.what << ", target " << i << ": one step a frame";
+        }
+        actions().removeAllActions();
+    }
+}
+
+// An action that ends the actions of another node as it goes (a callback whose captured state
+// does so when destroyed) while the manager is removing a target's actions, one after the other:
+// the removal goes on over exactly the slots it started with.
+TEST_F(ActionManagerTest, RemovingActionsWhoseDestructionStopsOthers) {
+    struct Case {
+        const char* what;
+        void (*remove)(ActionManager& actions, Node* first);
+    };
+    const Case cases[] = {
+        {"the target's actions", [](ActionManager& m, Node* first) { m.removeAllActionsFromTarget(first); }},
+        {"all actions", [](ActionManager& m, Node*) { m.removeAllActions(); }},
+    };
+    for (const Case& c : cases) {
+        const Ptr<Node> first = Node::create();
+        const Ptr<Node> other = Node::create();
+        // Ends `other`'s actions when the callback that alone holds it is destroyed.
+        std::shared_ptr<void> stopsOther(nullptr, [&](void*) { other->stopAllActions(); });
+        run(first.get(), CallFunc::create([held = std::move(stopsOther)] {}));
+        Action* later = run(first.get(), MoveBy::create(1, {60, 0}));
+        Ptr<Action> keepLater = later;
+        run(other.get(), MoveBy::create(1, {60, 0}));
+        Node* third = Node::create();
+        Action* thirds = run(third, MoveBy::create(1, {60, 0}));
+        drain();  // the manager alone holds the callback now
+        c.remove(actions(), first.get());
+        EXPECT_EQ(later->target(), nullptr) << c.what << ": the later action was stopped too";
+        EXPECT_EQ(actions().runningActionCount(first.get()), 0u) << c.what;
+        EXPECT_EQ(actions().runningActionCount(other.get()), 0u) << c.what;
+        const bool allGone = std::string(c.what) == "all actions";
+        EXPECT_EQ(actions().targets().size(), allGone ? 0u : 1u) << c.what;
+        if (!allGone) {
+            EXPECT_EQ(actions().actionByTag(Action::kNoTag, third), nullptr);
+            EXPECT_EQ(thirds->target(), third) << c.what << ": a target nobody touched runs on";
+        }
+        actions().removeAllActions();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
