@@ -57,7 +57,7 @@ bool syncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileUtils::FileUtils(std::string assetsDir, std::string writableDir)
+FileUtils::FileUtils(const std::string& assetsDir, const std::string& writableDir)
     : assets_(assetsDir.empty() ? std::string() : withSlash(absoluteFolder(assetsDir))),
       writable_(withSlash(absoluteFolder(writableDir))) {}
 

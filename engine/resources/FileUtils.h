@@ -24,7 +24,7 @@ bool writeFileReplacing(const std::string& path, const std::string& data);
 class FileUtils {
 public:
     // Relative folders are taken from the working folder at construction.
-    FileUtils(std::string assetsDir, std::string writableDir);
+    FileUtils(const std::string& assetsDir, const std::string& writableDir);
 
     // What `writeFileAtomically` appends to the target's name for the file it writes first.
     static constexpr const char* kNewFileSuffix = ".new";
