@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/pantrio-sim/InputFiles.h"
 #include "apps/pantrio-sim/Monkey.h"
 #include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
@@ -59,15 +60,9 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
             std::cerr << "pantrio-sim: cannot read the script from standard input\n";
             return kFileError;
         }
-    } else if (std::error_code ec; std::filesystem::is_directory(options.scriptFile, ec)) {
-        std::cerr << "pantrio-sim: cannot read the script '" << options.scriptFile << "': it is a folder\n";
+    } else if (std::string problem; !readScriptFile(options.scriptFile, text, problem)) {
+        std::cerr << "pantrio-sim: " << problem << '\n';
         return kFileError;
-    } else {
-        std::ifstream in(options.scriptFile, std::ios::binary);
-        if (!in || !readAll(in, text)) {
-            std::cerr << "pantrio-sim: cannot read the script '" << options.scriptFile << "'\n";
-            return kFileError;
-        }
     }
     const ParsedScript script = parseScript(text);
     if (script.error) {

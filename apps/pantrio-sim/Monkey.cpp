@@ -523,7 +523,7 @@ int runMonkeyMain(const Options& options) {
 int runCheckedScript(const Options& options, const std::string& text) {
     MonkeyConfig config;
     config.options = options;
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string> lines = splitLines(std::string(withoutByteOrderMark(text)));
     // As without --check, a malformed line is found before the game boots.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ParsedLine parsed = parseLine(lines[i], static_cast<int>(i + 1));

@@ -242,13 +242,17 @@ ParsedLine parseLine(std::string_view text, int line) {
     return result;
 }
 
-ParsedScript parseScript(std::string_view text) {
-    ParsedScript script;
-    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first line.
+std::string_view withoutByteOrderMark(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(kByteOrderMark.size());
     }
+    return text;
+}
+
+ParsedScript parseScript(std::string_view text) {
+    ParsedScript script;
+    text = withoutByteOrderMark(text);
     int line = 0;
     while (!text.empty()) {
         ++line;

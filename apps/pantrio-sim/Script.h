@@ -78,6 +78,9 @@ struct ParsedScript {
 
 // Parses one line (without its line break); `line` is its 1-based number.
 [[nodiscard]] ParsedLine parseLine(std::string_view text, int line);
+// The text without the UTF-8 byte-order mark some editors put at its start: the mark is not part of
+// the first line. Every reader of a whole script starts from this.
+[[nodiscard]] std::string_view withoutByteOrderMark(std::string_view text);
 // Parses every line of a script; stops at the first malformed one.
 [[nodiscard]] ParsedScript parseScript(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "apps/pantrio-sim/InputFiles.h"
 #include "apps/pantrio-sim/SceneLine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
@@ -47,30 +48,13 @@ std::uint32_t seedFromTime() {
     return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
 }
 
-// What every pack holds: the main menu's atlas, the first thing the game shows.
-constexpr const char* kPackMark = "mainSceneImg.plist";
-
-std::string packProblem(const std::string& dir) {
-    std::error_code ec;
-    if (!std::filesystem::exists(dir, ec)) {
-        return "the asset pack '" + dir + "' does not exist";
-    }
-    if (!std::filesystem::is_directory(dir, ec)) {
-        return "the asset pack '" + dir + "' is not a folder";
-    }
-    if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / kPackMark, ec)) {
-        return "'" + dir + "' is not an asset pack (it has no " + kPackMark + ")";
-    }
-    return {};
-}
-
 }  // namespace
 
 Simulator::Simulator(Options options, Output output) : options_(std::move(options)), output_(output) {}
 
 std::unique_ptr<Simulator> Simulator::boot(const Options& options, Output output, std::string& error) {
     const std::string assets = options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir;
-    if (std::string problem = packProblem(assets); !problem.empty()) {
+    if (std::string problem = assetPackProblem(assets); !problem.empty()) {
         // Without its pictures the game would run on silently with nothing to show.
         error = std::move(problem);
         return nullptr;

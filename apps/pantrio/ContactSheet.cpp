@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/software/SoftwareRenderer.h"
+
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -88,9 +90,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const bool saved = IMG_SavePNG(sheet, out.c_str()) == 0;
+    // As a screenshot is saved: whole or not at all, and a full disk is a failure that says so.
+    const bool saved = engine::saveOpaquePng(sheet, out);
     if (!saved) {
-        std::fprintf(stderr, "pantrio-contact-sheet: cannot write %s (%s)\n", out.c_str(), IMG_GetError());
+        std::fprintf(stderr, "pantrio-contact-sheet: cannot write %s\n", out.c_str());
     }
     if (font != nullptr) {
         TTF_CloseFont(font);

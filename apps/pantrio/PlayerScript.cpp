@@ -67,6 +67,7 @@ std::vector<std::string> words(std::string_view text) {
 
 PlayerScript parsePlayerScript(std::string_view text) {
     PlayerScript script;
+    text = sim::withoutByteOrderMark(text);
     int number = 0;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());

@@ -2,12 +2,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "apps/pantrio-sim/InputFiles.h"
 #include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio/Boot.h"
 #include "apps/pantrio/HostAnswers.h"
@@ -54,14 +54,12 @@ int main(int argc, char** argv) {
 
     PlayerScript script;
     if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        if (!in) {
-            std::cerr << "pantrio: cannot read the script '" << options.scriptFile << "'\n";
+        std::string text;
+        if (std::string problem; !pantrio::sim::readScriptFile(options.scriptFile, text, problem)) {
+            std::cerr << "pantrio: " << problem << '\n';
             return kFileError;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = parsePlayerScript(text.str());
+        script = parsePlayerScript(text);
         if (!script.error) {
             for (const PlayerLine& line : script.lines) {
                 std::string problem;
@@ -98,6 +96,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!makeEngineConfig(options, trace.is_open() ? &trace : nullptr, config, error)) {
         std::cerr << "pantrio: " << error << '\n';
+        return kFileError;
+    }
+    // Without its pictures the game would play on in the window with nothing to show.
+    const std::string pack = options.assetsDir.empty() ? config.assetsDir : options.assetsDir;
+    if (std::string problem = pantrio::sim::assetPackProblem(pack); !problem.empty()) {
+        std::cerr << "pantrio: " << problem << '\n';
         return kFileError;
     }
     HostAnswers answers(std::cout);

@@ -1,6 +1,7 @@
 #include "engine/resources/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,8 +32,8 @@ bool existsAt(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// Absolute, so that a path built from it is complete: joined to the folder again it would point
-// below it.
+// Absolute, so that a path built from it is complete: a found file's path handed back to a lookup
+// (an atlas's picture beside its list, say) joined to a relative folder again would point below it.
 std::string absoluteFolder(const std::string& dir) {
     if (isAbsolute(dir)) {
         return dir;
@@ -56,8 +57,9 @@ bool syncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileUtils::FileUtils(std::string assetsDir, std::string writableDir)
-    : assets_(withSlash(std::move(assetsDir))), writable_(withSlash(absoluteFolder(writableDir))) {}
+FileUtils::FileUtils(const std::string& assetsDir, const std::string& writableDir)
+    : assets_(assetsDir.empty() ? std::string() : withSlash(absoluteFolder(assetsDir))),
+      writable_(withSlash(absoluteFolder(writableDir))) {}
 
 std::string FileUtils::fullPath(const std::string& name) const {
     if (name.empty()) {
@@ -99,7 +101,50 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     return std::move(data).str();
 }
 
+namespace {
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A device or a pipe (/dev/null, /dev/full, a FIFO a viewer reads) would be destroyed by a rename
+// over it: it takes the data itself, and its every write and its close are checked.
+bool writeInPlace(const std::string& path, const std::string& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, data);
+    const int why = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) {
+        errno = why;
+    }
+    return written && closed;
+}
+
+bool isSpecialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
 bool writeFileReplacing(const std::string& path, const std::string& data) {
+    if (isSpecialFile(path)) {
+        return writeInPlace(path, data);
+    }
     // The new file sits beside the target so that the rename stays on one file system, and it is
     // synced before the rename so that the name never points at data still in flight.
     const std::string temp = path + FileUtils::kNewFileSuffix;
@@ -107,16 +152,7 @@ bool writeFileReplacing(const std::string& path, const std::string& data) {
     if (fd < 0) {
         return false;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
+    bool ok = writeAll(fd, data);
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;

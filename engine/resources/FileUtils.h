@@ -17,13 +17,14 @@ namespace engine {
 // path, or a path relative to the writable folder.
 // Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
 // renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`
-// before, and errno tells why.
+// before, and errno tells why. A device or a pipe at `path` is written in place instead (a rename
+// would put a plain file where it was), with every write and the close checked.
 bool writeFileReplacing(const std::string& path, const std::string& data);
 
 class FileUtils {
 public:
-    // A relative writable folder is taken from the working folder at construction.
-    FileUtils(std::string assetsDir, std::string writableDir);
+    // Relative folders are taken from the working folder at construction.
+    FileUtils(const std::string& assetsDir, const std::string& writableDir);
 
     // What `writeFileAtomically` appends to the target's name for the file it writes first.
     static constexpr const char* kNewFileSuffix = ".new";

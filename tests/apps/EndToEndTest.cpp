@@ -16,6 +16,9 @@
 #ifndef PANTRIO_SIM_BINARY
 #error "PANTRIO_SIM_BINARY must name the built pantrio-sim"
 #endif
+#ifndef PANTRIO_ASSET_PACK_DIR
+#error "PANTRIO_ASSET_PACK_DIR must name the built asset pack"
+#endif
 
 namespace {
 
@@ -59,11 +62,14 @@ protected:
 
     fs::path path(const std::string& name) const { return dir_ / name; }
 
-    // Runs pantrio-sim with `args`, the script on standard input when `stdinText` is given.
-    Outcome sim(const std::vector<std::string>& args, const std::string* stdinText = nullptr) {
+    // Runs pantrio-sim with `args`, the script on standard input when `stdinText` is given, from
+    // the working folder `from` when one is given.
+    Outcome sim(const std::vector<std::string>& args, const std::string* stdinText = nullptr,
+                const fs::path& from = {}) {
         const fs::path out = path("stdout.txt");
         const fs::path err = path("stderr.txt");
-        std::string command = quoted(PANTRIO_SIM_BINARY);
+        std::string command = from.empty() ? "" : "cd " + quoted(from.string()) + " && ";
+        command += quoted(PANTRIO_SIM_BINARY);
         for (const std::string& arg : args) {
             command += " " + quoted(arg);
         }
@@ -303,6 +309,23 @@ TEST_F(EndToEndTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     const Outcome run = sim({"--seed", "1", "--clock", "1700000000"}, &script);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find(R"("ev":"dump")"), std::string::npos);
+
+    // The same script replayed with the scene checks.
+    const Outcome checked = sim({"--check", "--seed", "1", "--clock", "1700000000"}, &script);
+    EXPECT_EQ(checked.code, 0) << checked.err;
+}
+
+// The asset pack named relative to the working folder, as a user types it: every picture, atlas
+// and sound is found, the atlases' pictures beside their lists too.
+TEST_F(EndToEndTest, ARelativeAssetPackFindsEveryAsset) {
+    const fs::path pack = fs::path(PANTRIO_ASSET_PACK_DIR);
+    const std::string script = "wait 1.5\ntap 690 350\nwait 6\n";
+    const Outcome run = sim({"--seed", "1", "--clock", "1700000000", "--assets", pack.filename().string()},
+                            &script, pack.parent_path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("layer":"NewChooseLayer")"), std::string::npos)
+        << "the tour reached the chooser";
+    EXPECT_EQ(run.out.find(R"("ev":"missing")"), std::string::npos) << run.out.substr(0, 2000);
 }
 
 }  // namespace

@@ -170,6 +170,30 @@ TEST_F(PlayerCommandLineTest, FilesItCannotWriteExitOneBeforeAnyWindow) {
     EXPECT_EQ(script.code, 1) << script.err;
 }
 
+// As in the simulator: a script or a pack it cannot use stops the player before any window, rather
+// than leaving a window that plays nothing or shows nothing.
+TEST_F(PlayerCommandLineTest, AScriptOrPackItCannotUseExitsOneBeforeAnyWindow) {
+    fs::create_directories(dir_ / "folder");
+    std::ofstream(dir_ / "a-file") << "x";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {"a script that is a folder", {"--script", (dir_ / "folder").string()}, "it is a folder"},
+        {"a pack that is not there", {"--assets", (dir_ / "nothing").string()}, "does not exist"},
+        {"a pack that is a file", {"--assets", (dir_ / "a-file").string()}, "is not a folder"},
+        {"a folder that is not a pack", {"--assets", (dir_ / "folder").string()}, "is not an asset pack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // With a display it would open its window; without one, exit 3 would hide the problem.
+        const Outcome o = run(c.args, {"SDL_VIDEODRIVER=offscreen"}, 10);
+        EXPECT_EQ(o.code, 1) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    }
+}
+
 TEST_F(PlayerCommandLineTest, AScreenshotThatCannotBeSavedEndsTheScriptWithExitOne) {
     std::ofstream(dir_ / "file") << "not a folder";
     std::ofstream(dir_ / "shot.script")

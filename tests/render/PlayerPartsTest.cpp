@@ -80,6 +80,15 @@ TEST(PlayerScript, AddsWindowLinesToTheSimulatorLanguage) {
     EXPECT_EQ(script.lines[4].command.seconds, 0.5);
 }
 
+TEST(PlayerScript, SkipsAByteOrderMarkBeforeTheFirstLine) {
+    for (const char* text : {"\xEF\xBB\xBFwait 0.5\nkey escape\n", "\xEF\xBB\xBFwindow close\n"}) {
+        const PlayerScript script = parsePlayerScript(text);
+        ASSERT_FALSE(script.error) << pantrio::sim::describe(*script.error);
+        EXPECT_EQ(script.lines.front().line, 1);
+    }
+    EXPECT_TRUE(parsePlayerScript("wait 0.5\n\xEF\xBB\xBFwait 1\n").error) << "a mark inside is a wrong byte";
+}
+
 TEST(PlayerScript, StopsAtTheFirstWrongLineAndNamesIt) {
     const struct {
         const char* text;

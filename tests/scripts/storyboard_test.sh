@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/storyboard as a user runs it: it writes only its output, leaves what is beside it alone,
-# answers --help, and refuses unknown options and extra arguments.
+# answers --help, refuses unknown options and extra arguments, and fails when its output cannot be
+# written.
 #   storyboard_test.sh REPO BUILD_DIR
 set -euo pipefail
 repo=$1
@@ -30,4 +31,7 @@ echo "mine" > "$work/shots/keep.txt"
 [ -s "$work/sheet.png" ] || fail "no sheet at the relative output"
 [ "$(cat "$work/shots/keep.txt")" = mine ] || fail "a file beside the output was touched"
 [ "$(ls "$work/shots")" = keep.txt ] || fail "the shots folder beside the output changed: $(ls "$work/shots")"
+# A sheet that cannot be written whole (a full disk) is a failure, not a cut picture and a success.
+if run /dev/full >/dev/null 2>"$work/err"; then fail "a sheet written to a full disk was a success"; fi
+grep -q "cannot write /dev/full" "$work/err" || fail "a full disk gave no reason: $(cat "$work/err")"
 echo "PASS storyboard"

@@ -1,6 +1,9 @@
 #include "engine/resources/FileUtils.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -53,6 +56,22 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     // Into a folder that does not exist: fails, writes nothing, leaves the old file alone.
     EXPECT_FALSE(files.writeFileAtomically(writable.path() + "no/such/file", "x"));
     EXPECT_EQ(files.listFolder(writable.path()), (std::vector<std::string>{"store.json"}));
+}
+
+// A pipe a viewer reads from stays a pipe and gets the bytes; a rename would have left a plain file
+// in its place (and, run as root, would do the same to a device such as /dev/full).
+TEST_F(FileUtilsTest, AWriteToAPipeGoesIntoThePipeInsteadOfReplacingIt) {
+    const std::string pipe = writable.path() + "viewer";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(engine::writeFileReplacing(pipe, "picture bytes"));
+    char got[64] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 13);
+    EXPECT_STREQ(got, "picture bytes");
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(files.listFolder(writable.path()), (std::vector<std::string>{"viewer"}));
 }
 
 TEST_F(FileUtilsTest, FolderOperationsResolveRelativePathsInTheWritableFolder) {
