@@ -146,41 +146,42 @@ private:
     TimedRenderer timed_;
     SessionRecord record_;
 
+    // Small fields last in each group, so the object wastes little space between them.
     std::uint64_t framesRun_ = 0;
-    double titleCardLeft_ = -1;  // counting down while the title card shows
+    double titleCardLeft_ = -1;          // counting down while the title card shows
+    std::deque<std::string> jumpsOwed_;  // scene-table words waiting for the game's first scene
+    std::deque<GameInput> inputs_;
+    int leavingFrames_ = 0;
     bool movieEndOwed_ = false;
     bool movieEnded_ = false;
-    std::deque<std::string> jumpsOwed_;  // scene-table words waiting for the game's first scene
     bool dialogAskedByGame_ = false;
     bool background_ = false;
     bool fingerDown_ = false;
     bool leaving_ = false;
-    int leavingFrames_ = 0;
-    std::deque<GameInput> inputs_;
 
     // The tools.
-    bool paused_ = false;
-    int stepsOwed_ = 0;
-    bool muted_ = false;
-    int musicVolume_ = -1;
-    bool inspecting_ = false;
-    int inspectUp_ = 0;  // Tab presses: how many parents above the node under the mouse
-    std::optional<engine::Point> mouseDesign_;
     std::vector<std::string> picks_;
     double noticeLeft_ = 0;
     double updateSeconds_ = 0;
     double drawSeconds_ = 0;
     double framesPerSecond_ = 0;
     std::uint64_t lastTickCounter_ = 0;
+    std::optional<engine::Point> mouseDesign_;
+    int stepsOwed_ = 0;
+    int musicVolume_ = -1;
+    int inspectUp_ = 0;  // Tab presses: how many parents above the node under the mouse
+    bool paused_ = false;
+    bool muted_ = false;
+    bool inspecting_ = false;
 
     // The script, and what of it is still to do: steps run one frame apart, a wait runs frames.
-    bool scripted_ = false;
-    bool scriptEndSaid_ = false;
-    bool scriptFailed_ = false;
     std::vector<PlayerLine> script_;
     std::size_t nextLine_ = 0;
     std::deque<std::function<void()>> steps_;
     long waitFrames_ = 0;
+    bool scripted_ = false;
+    bool scriptEndSaid_ = false;
+    bool scriptFailed_ = false;
 };
 
 // The keys of the player, one "KEY  what it does" line each (the usage text and docs/player.md).
