@@ -25,6 +25,7 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/engine/SceneChecks.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneTable.h"
 #include "game/app/SelfCheck.h"
@@ -67,17 +68,8 @@ void record(int fd, char kind, std::string_view text) {
     out += ' ';
     out += text;
     out += '\n';
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;  // the parent is gone; nobody is listening
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    // A failure means the parent is gone: nobody is listening.
+    static_cast<void>(engine::writeAll(fd, out));
 }
 
 struct ChildResult {

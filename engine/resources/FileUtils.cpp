@@ -101,9 +101,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     return std::move(data).str();
 }
 
-namespace {
-
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -117,6 +115,8 @@ bool writeAll(int fd, const std::string& data) {
     }
     return true;
 }
+
+namespace {
 
 // A device or a pipe (/dev/null, /dev/full, a FIFO a viewer reads) would be destroyed by a rename
 // over it: it takes the data itself, and its every write and its close are checked.

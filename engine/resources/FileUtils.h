@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ namespace engine {
 // before, and errno tells why. A device or a pipe at `path` is written in place instead (a rename
 // would put a plain file where it was), with every write and the close checked.
 bool writeFileReplacing(const std::string& path, const std::string& data);
+// Writes all of `data` to the open file `fd`, going on after interrupted and partial writes. False
+// when a write fails (errno tells why) or takes nothing.
+bool writeAll(int fd, std::string_view data);
 
 class FileUtils {
 public:
