@@ -69,7 +69,7 @@ struct LaunchRow {
     float minX, maxX;  // minX < x < maxX, or minX <= x < maxX when `fromMinX`
     float minY, maxY;  // minY < y < maxY
     bool fromMinX;
-    bool clampX;         // aim at minX instead of x
+    bool clampX;         // aim at maxX instead of x
     bool clampY;         // aim at maxY instead of y
     bool toDestination;  // the move's time from the distance to the destination, not to the aim
 };
@@ -289,7 +289,7 @@ bool TQSeaFoodLayer::launchNet(engine::Point p) {
         if (!inX || !(p.y > row.minY && p.y < row.maxY)) {
             continue;
         }
-        const engine::Point aimed{row.clampX ? row.minX : p.x, row.clampY ? row.maxY : p.y};
+        const engine::Point aimed{row.clampX ? row.maxX : p.x, row.clampY ? row.maxY : p.y};
         const engine::Point destination = aimed - TQCatchTool::kMouthPoint;
         const engine::Point from = catchTool_->position();
         const engine::Point measured = row.toDestination ? destination : aimed;
