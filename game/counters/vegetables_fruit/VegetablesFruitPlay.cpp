@@ -25,7 +25,6 @@ namespace pantrio {
 namespace {
 
 constexpr const char* kWarning = "s9295warning.mp3";
-constexpr const char* kEnough = "pubenough.mp3";
 constexpr const char* kPayButtonOut = "pubPayBtOut.wav";
 constexpr const char* kClickBig = "pubclickBig.wav";
 constexpr engine::Point kPayButtonPoint{1056, 69};
@@ -247,14 +246,13 @@ void Vegetables_Fruit_Layer::afterDrop() {
         removeChildByTag(shelf::kPayButtonTag, true);
     }
     if (weight_ == shelf::kMaxWeight) {
-        lionSpeakAction(kEnoughSentence, kLionWordPoint);
+        lionSayEnough(kLionWordPoint);
         // Scheduled again it would start its second over, and a child who keeps dropping items on
         // the full scale would never hear it.
         if (!isScheduled("warningsound")) {
             schedule(
                 "warningsound", [this](float) { warningsound(); }, kWarningInterval);
         }
-        engine::audio().playEffect(kEnough);
     }
 }
 
