@@ -5,8 +5,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/app/PageView.h"
-#include "game/app/SceneAtlases.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SceneAtlases.h"
 
 namespace engine {
 class Action;
