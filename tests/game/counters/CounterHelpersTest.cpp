@@ -12,32 +12,13 @@
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/base/WordCard.h"
 #include "tests/game/GameTrace.h"
+#include "tests/game/counters/base/BaseStage.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
 namespace {
 
-// A running scene with a plain layer to put things on.
-struct Stage {
-    Stage() {
-        sim.advance(1.5);
-        scene = engine::Scene::create();
-        layer = engine::Layer::create();
-        scene->addChild(layer);
-        engine::director().replaceScene(scene.get());
-        sim.frames(1);
-    }
-    engine::Sprite* item(engine::Point at) {
-        engine::Sprite* sprite = engine::Sprite::create();
-        sprite->setContentSize({100, 100});
-        sprite->setPosition(at);
-        layer->addChild(sprite, 49);
-        return sprite;
-    }
-    Sim sim;
-    engine::Ptr<engine::Scene> scene;
-    engine::Layer* layer = nullptr;
-};
+using Stage = BaseStage;
 
 TEST(ItemDrag, OneFingerCarriesOneItemAndOnlyThatFingerMovesIt) {
     Stage stage;
