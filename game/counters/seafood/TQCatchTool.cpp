@@ -9,8 +9,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/engine/Engine.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/counters/base/OneShotParticle.h"
+#include "game/counters/base/WordCardNode.h"
 #include "game/counters/seafood/TQSeaFoodLayer.h"
 
 namespace pantrio {
@@ -20,25 +21,22 @@ constexpr const char* kBodyFrame = "s94net0003.png";
 constexpr const char* kMouthFrame = "s94net0002.png";
 constexpr const char* kBubblesFrame = "p94pao0001.png";
 constexpr const char* kBubblesAnimation = "p94pao000";
-constexpr const char* kBurst = "s94getfish.plist";
-constexpr const char* kCardFrame = "s90001.png";
 constexpr const char* kPourSound = "s94fishdown.mp3";
-constexpr const char* kEnoughSound = "pubenough.mp3";
 
 constexpr int kBodyZ = 2;
 constexpr int kMouthZ = 0;
 constexpr int kBubblesZ = 2;
-constexpr int kBurstZ = 2;
-constexpr int kCardZ = 2;
+constexpr OneShotParticle kCatchBurst{"s94getfish.plist", 2};
+// On the net, turned against its tilt, for the 2 s the catch is shown; the word 10 below the
+// card's middle.
+constexpr WordCardNode::Look kNetCard{"s90001.png", {0, -10}, true, -25, 2, 0, 2};
 constexpr engine::Point kBubblesPoint{245, 41};
 constexpr engine::Point kCopyPoint{99, 90};
 constexpr engine::Point kLionWordPoint{230, 300};
 constexpr float kSpeed = 500;  // points a second of the net's own moves
 constexpr float kTilt = 25;
 constexpr float kPourTilt = -70;
-constexpr float kCardTurn = -25;
 constexpr float kShowSeconds = 2;
-constexpr float kCardStay = 2;
 constexpr float kCarry = 1.5f;
 constexpr int kEnoughWeight = 9;
 
@@ -108,10 +106,7 @@ struct CatchSteps {
         }
         if (net.showTime_ < 0.0001f) {
             net.addWordBoard();
-            engine::ParticleSystem* burst = engine::ParticleSystem::create(kBurst);
-            burst->setAutoRemoveOnFinish(true);
-            burst->setPosition(TQCatchTool::kMouthPoint);
-            net.addChild(burst, kBurstZ);
+            kCatchBurst.play(&net, TQCatchTool::kMouthPoint);
         }
         net.showTime_ += dt;
         if (net.showTime_ > kShowSeconds) {
@@ -138,8 +133,7 @@ struct CatchSteps {
             net.catchState_ = EPourDone;
             return;
         }
-        layer->lionSpeakAction(GameBaseLayer::kEnoughSentence, kLionWordPoint);
-        engine::audio().playEffect(kEnoughSound);
+        layer->lionSayEnough(kLionWordPoint);
         net.runAction(engine::Sequence::create({engine::MoveTo::create(kCarry, TQCatchTool::kRestPoint),
                                                 engine::RotateTo::create(0.4f, kPourTilt)}));
         net.catchState_ = EReleaseCatch;
@@ -261,21 +255,7 @@ void TQCatchTool::addWordBoard() {
         return;
     }
     const engine::Size mouth = netMouth_->contentSize();
-    engine::Sprite* card = engine::Sprite::createWithFrameName(kCardFrame);
-    card->setPosition({mouth.width / 2, mouth.height});
-    card->setRotation(kCardTurn);
-    addChild(card, kCardZ);
-    engine::Sprite* picture = engine::Sprite::createWithFrameName(word->picture);
-    picture->setPosition({card->contentSize().width / 2, card->contentSize().height / 2 - 10});
-    card->addChild(picture);
-    engine::audio().playEffect(word->sound);
-    card->runAction(
-        engine::Sequence::create({engine::DelayTime::create(kCardStay),
-                                  engine::CallFuncN::create([this](engine::Node* n) { removeWord(n); })}));
-}
-
-void TQCatchTool::removeWord(engine::Node* card) {
-    card->removeFromParent(true);
+    WordCardNode::show(this, {mouth.width / 2, mouth.height}, word->picture, word->sound, kNetCard);
 }
 
 void TQCatchTool::changeSmallGlassAndWeight() {
@@ -293,8 +273,7 @@ void TQCatchTool::changeSmallGlassAndWeight() {
     glass->removeBigGlassAnimalFromTag(animal->tag());
     caughtAnimal_.reset();
     if (glass->currentPrice() >= kEnoughWeight) {
-        glass->lionSpeakAction(GameBaseLayer::kEnoughSentence, kLionWordPoint);
-        engine::audio().playEffect(kEnoughSound);
+        glass->lionSayEnough(kLionWordPoint);
     }
 }
 

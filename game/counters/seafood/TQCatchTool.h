@@ -67,7 +67,6 @@ public:
     void addWordBoard();
     // The pour into the small glass (an action callback of state 9).
     void changeSmallGlassAndWeight();
-    void removeWord(engine::Node* card);
 
     // The idle reset: the net at home at once, whatever it was doing, and nothing lost: a caught
     // animal shows again in the tank and its copy goes.

@@ -13,8 +13,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/resources/Plist.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/PersonalApi.h"
-#include "game/counters/base/CounterFrames.h"
 #include "game/counters/seafood/TQCatchTool.h"
 
 namespace pantrio {
@@ -33,6 +31,10 @@ constexpr const char* kSplashFrame = "s94hua0001.png";
 constexpr const char* kSplashAnimation = "s94hua000";
 
 constexpr int kCounterKind = 3;
+constexpr engine::Point kScalePoint{756, 92};
+constexpr engine::Point kNumberPoint{744, 74};
+constexpr int kScaleZ = 3;
+constexpr int kNumberZ = 999;
 constexpr int kAnimalInTankZ = 1;
 constexpr int kAnimalInGlassZ = 4;
 constexpr int kGlassFrontZ = 5;
@@ -48,6 +50,7 @@ constexpr float kNetToRest = 0.4f;
 constexpr float kOpeningWait = 4;
 constexpr engine::Point kLionWordPoint{230, 300};
 constexpr engine::Point kLightPoint{918, 520};
+constexpr float kSmallGlassX = 758;
 // Where the animal is held in the small glass: between these heights it follows the finger, above
 // the middle one it leaves the glass when let go.
 constexpr float kLiftLow = 50;
@@ -86,7 +89,18 @@ struct LookRow {
 };
 constexpr LookRow kSplashRows[] = {{0, 314}, {5, 296}, {10, 269}};
 
+// Two frames a look at 0.6 s each; the glass stands lower as the scale takes more.
+constexpr WeighingScale::ScaleStyle kSeafoodScale{
+    {{{"s92WeighA_", 2, 267}, {"s92WeighB_", 2, 254}, {"s92WeighC_", 2, 230}}},
+    4,
+    0.6f,
+    {1.1f, 0.3f, 0.6f},
+    WeighingScale::kWeightLimit,
+};
+
 }  // namespace
+
+TQSeaFoodLayer::TQSeaFoodLayer() : scale_(kSeafoodScale) {}
 
 TQSeaFoodLayer::~TQSeaFoodLayer() = default;
 
@@ -94,7 +108,7 @@ bool TQSeaFoodLayer::init() {
     if (!GameBaseLayer::init()) {
         return false;
     }
-    page_.begin(kPageName);
+    beginPageView(kPageName);
     atlases().add("s94SeaFoodImg", this);
     atlases().add("s94Word", this);
     currentPrice_ = 0;
@@ -127,8 +141,6 @@ void TQSeaFoodLayer::addPictures() {
         {"s94bg.jpg", false, {640, 384}, 0, 1.25f, nullptr},
         {"s94bigpot.png", true, {598, 507}, 0, 1.25f, &TQSeaFoodLayer::bigPot_},
         {"s94putty.png", false, {594, 507}, 2, 1.25f, nullptr},
-        {"s92WeighA_0001.png", true, {756, 92}, 3, 1, &TQSeaFoodLayer::scaleSprite_},
-        {"s92WeighNO_0.png", true, {744, 74}, 999, 1, &TQSeaFoodLayer::weightNumber_},
         {"s94pot0001.png", true, {758, 267}, 3, 1, &TQSeaFoodLayer::smallPot_},
     };
     for (const Picture& p : kPictures) {
@@ -141,7 +153,9 @@ void TQSeaFoodLayer::addPictures() {
             this->*p.kept = sprite;
         }
     }
-    init_Action("s92WeighA_000", 2, scaleSprite_, true, 0, 0.6f);
+    scale_.attach(this, kScalePoint, kScaleZ, kNumberPoint, kNumberZ);
+    // The glass stands on the scale: drawn after it at the same z.
+    reorderChild(smallPot_, kScaleZ);
     engine::Sprite* front = engine::Sprite::createWithFrameName(kGlassFront);
     const engine::Size glass = smallPot_->contentSize();
     front->setPosition({glass.width / 2, glass.height / 2});
@@ -330,7 +344,13 @@ bool TQSeaFoodLayer::pickFromSmallGlass(engine::Point p, const engine::Touch* to
     }
     selectedFish_ = hit;
     drag_.drop();
-    drag_.pick(hit, touch, kAnimalInGlassZ);
+    // Up and down only, and only inside the glass's band; it stands still while it is held.
+    drag_.pick(hit, touch, kAnimalInGlassZ, [](engine::Node* animal, engine::Point inGlass) {
+        if (inGlass.y > kLiftLow && inGlass.y < kLiftHigh) {
+            animal->pauseSchedulerAndActions();
+            animal->setPosition(animal->position().x, inGlass.y);
+        }
+    });
     catchTool_->runAction(engine::MoveTo::create(kNetToRest, TQCatchTool::kOverSmallGlass));
     catchTool_->setCatchState(EOverSmallGlass);
     return true;
@@ -340,11 +360,7 @@ void TQSeaFoodLayer::onTouchMoved(engine::Touch* touch) {
     if (!drag_.follows(touch) || selectedFish_ == nullptr || catchTool_->catchState() != EOverSmallGlass) {
         return;
     }
-    const engine::Point inGlass = smallPot_->convertToNodeSpace(touch->location());
-    if (inGlass.y > kLiftLow && inGlass.y < kLiftHigh) {
-        selectedFish_->pauseSchedulerAndActions();
-        selectedFish_->setPosition(selectedFish_->position().x, inGlass.y);
-    }
+    drag_.follow(touch, smallPot_->convertToNodeSpace(touch->location()));
 }
 
 void TQSeaFoodLayer::onTouchEnded(engine::Touch* touch) {
@@ -422,7 +438,7 @@ void TQSeaFoodLayer::update(float dt) {
         idleTime_ = 0;
         idleReset();
     }
-    syncPayButton();
+    syncPayButton(currentPrice_);
 }
 
 void TQSeaFoodLayer::idleReset() {
@@ -437,20 +453,6 @@ void TQSeaFoodLayer::idleReset() {
         drag_.drop();
     }
     catchTool_->putAtHome();
-}
-
-void TQSeaFoodLayer::syncPayButton() {
-    if (currentPrice_ > 0) {
-        if (!isHavePayBtn()) {
-            addPayButton();
-        }
-        setAmountToPay(currentPrice_);
-    } else {
-        if (isHavePayBtn()) {
-            removePayButton();
-        }
-        setAmountToPay(0);
-    }
 }
 
 // ---- the weight
@@ -470,30 +472,8 @@ void TQSeaFoodLayer::setCurrentPrice(int delta) {
 }
 
 void TQSeaFoodLayer::changeWeightState() {
-    struct Look {
-        const char* first;
-        const char* animation;
-        float glassY;
-        bool limit;
-    };
-    static constexpr Look kLooks[] = {
-        {"s92WeighA_0001.png", "s92WeighA_000", 267, false},
-        {"s92WeighB_0001.png", "s92WeighB_000", 254, false},
-        {"s92WeighC_0001.png", "s92WeighC_000", 230, true},
-    };
-    const Look& look = kLooks[currentPrice_ >= 10 ? 2 : currentPrice_ >= 5 ? 1 : 0];
-    if (look.limit) {
-        engine::audio().playEffect("pubweightlimit.mp3");
-    }
-    scaleSprite_->stopAllActions();
-    scaleSprite_->setDisplayFrame(counter_frames::frameOrMissing(look.first));
-    init_Action(look.animation, 2, scaleSprite_, true, 0, 0.6f);
-    smallPot_->setPosition(758, look.glassY);
-    engine::audio().playEffect("pubweightchange.wav");
-    weightNumber_->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.1f), engine::ScaleTo::create(0.6f, 1.0f)}));
-    weightNumber_->setDisplayFrame(
-        counter_frames::frameOrMissing("s92WeighNO_" + std::to_string(currentPrice_) + ".png"));
+    scale_.weigh(currentPrice_);
+    smallPot_->setPosition(kSmallGlassX, scale_.height(currentPrice_));
 }
 
 void TQSeaFoodLayer::addFishPao() {

@@ -5,11 +5,11 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
-#include "game/app/PageView.h"
-#include "game/app/SceneKit.h"
-#include "game/app/SelfCheck.h"
+#include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
+#include "game/counters/base/WeighingScale.h"
 #include "game/counters/seafood/TQAnimals.h"
 
 namespace engine {
@@ -68,10 +68,6 @@ public:
     void addAnimalFromTag(int kind, int target);
     // Takes the tank's animal of the kind off the screen and out of the list.
     void removeBigGlassAnimalFromTag(int kind);
-    // A frame sequence on a node, as the toolkit's: "<name><n>.png", n = 1..count (count..1 when
-    // reverse is non-zero), `delay` seconds a frame, once or for ever.
-    engine::Action* init_Action(const std::string& name, int count, engine::Sprite* node, bool repeat,
-                                int reverse, float delay);
 
     // ---- the named steps
     void moveFishFromSmallToBig();
@@ -88,7 +84,7 @@ public:
 
 private:
     friend class SceneKit;
-    TQSeaFoodLayer() = default;
+    TQSeaFoodLayer();
 
     // One animal of the list file, as read at set-up.
     struct AnimalEntry {
@@ -113,14 +109,12 @@ private:
     bool pickFromSmallGlass(engine::Point p, const engine::Touch* touch);
     void letGo(engine::Point inGlass);
     void idleReset();
-    void syncPayButton();
 
-    PageView page_;
     std::vector<AnimalEntry> animalList_;
     engine::Sprite* bigPot_ = nullptr;
-    engine::Sprite* scaleSprite_ = nullptr;
+    // The scale picture and the number on it.
+    WeighingScale scale_;
     engine::Sprite* smallPot_ = nullptr;
-    engine::Sprite* weightNumber_ = nullptr;
     int currentPrice_ = 0;
     bool touchLocked_ = true;
     Animals bigGlassFishArray_;
