@@ -249,11 +249,6 @@ void TQSeaFoodLayer::removeBigGlassAnimalFromTag(int kind) {
     bigGlassFishArray_.erase(found);
 }
 
-engine::Action* TQSeaFoodLayer::init_Action(const std::string& name, int count, engine::Sprite* node,
-                                            bool repeat, int reverse, float delay) {
-    return PersonalApi::init_Action(name, count, node, repeat, reverse, delay);
-}
-
 // ---- the opening
 
 void TQSeaFoodLayer::lionSpeak() {
@@ -345,10 +340,10 @@ bool TQSeaFoodLayer::pickFromSmallGlass(engine::Point p, const engine::Touch* to
     selectedFish_ = hit;
     drag_.drop();
     // Up and down only, and only inside the glass's band; it stands still while it is held.
-    drag_.pick(hit, touch, kAnimalInGlassZ, [](engine::Node* animal, engine::Point inGlass) {
-        if (inGlass.y > kLiftLow && inGlass.y < kLiftHigh) {
+    drag_.pick(hit, touch, kAnimalInGlassZ, [](engine::Node* animal, engine::Point finger) {
+        if (finger.y > kLiftLow && finger.y < kLiftHigh) {
             animal->pauseSchedulerAndActions();
-            animal->setPosition(animal->position().x, inGlass.y);
+            animal->setPosition(animal->position().x, finger.y);
         }
     });
     catchTool_->runAction(engine::MoveTo::create(kNetToRest, TQCatchTool::kOverSmallGlass));
