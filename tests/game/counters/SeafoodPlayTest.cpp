@@ -193,5 +193,110 @@ TEST(SeafoodPlay, AMissMakesTheLionCrossAndTheNetReadyAgain) {
     EXPECT_EQ(t.catchKind(101), 101) << "the net is ready for the next launch";
 }
 
+
+TEST(SeafoodPlay, NineIsEnoughAndARefusedCrabSwimsOnWhereItHasGoneMeanwhile) {
+    Tank t;
+    t.readyNet();
+    struct Pour {
+        int tag;
+        int weight;
+        const char* look;
+        float glassY;
+    };
+    const Pour pours[] = {{101, 2, "A", 267}, {102, 4, "A", 267}, {104, 6, "B", 254}, {103, 9, "B", 254}};
+    for (const Pour& p : pours) {
+        SCOPED_TRACE(p.tag);
+        const std::size_t mark = t.sim.mark();
+        ASSERT_EQ(t.catchAndSettle(p.tag), p.tag);
+        EXPECT_EQ(t.shownWeight(), p.weight);
+        EXPECT_EQ(t.scaleLook(), p.look);
+        EXPECT_EQ(t.glass().pos(), engine::Point(758, p.glassY));
+        const Strings played = effects(t.sim, mark);
+        EXPECT_EQ(countOf(played, "pubweightchange.wav"), 1);
+        EXPECT_EQ(countOf(played, "pubenough.mp3"), p.weight >= 9 ? 1 : 0);
+        EXPECT_EQ(countOf(played, "pubweightlimit.mp3"), 0);
+    }
+    EXPECT_EQ(t.tagsOf(t.glassAnimals()), (std::vector<int>{201, 202, 204, 203}));
+    EXPECT_EQ(t.tankAnimals().size(), 5u);
+
+    // A crab would make 11: the lion says it is enough and the crab goes back into the tank.
+    const std::size_t mark = t.sim.mark();
+    ASSERT_EQ(t.catchKind(105), 105);
+    const engine::Point caughtAt = t.tankAnimal(105)->pos();
+    EXPECT_FALSE(t.tankAnimal(105)->visible());
+    StateLog log;
+    while (t.state() != EReady && t.sim.now() < t.opened + 200) {
+        t.advance(1.0 / 60);
+        log.note(t.state());
+        if (t.state() == EReleaseCatch) {
+            EXPECT_FALSE(t.tankAnimal(105)->visible());
+            const auto sentence = t.childByTag(GameBaseLayer::kWordTag);
+            ASSERT_TRUE(sentence);
+            EXPECT_EQ(sentence->file(), GameBaseLayer::kEnoughSentence);
+        }
+    }
+    EXPECT_EQ(log.states, (std::vector<int>{EShowCatch, EMoveToSmallGlass, EPourOrRefuse, EReleaseCatch, EReady}));
+    const auto crab = t.tankAnimal(105);
+    ASSERT_TRUE(crab);
+    EXPECT_TRUE(crab->visible());
+    EXPECT_GT(std::abs(crab->pos().x - caughtAt.x), 100) << "it has swum on while it was away";
+    EXPECT_FALSE(t.net().byTag(TQCatchTool::kCatchCopyTag));
+    EXPECT_EQ(t.shownWeight(), 9);
+    EXPECT_EQ(t.glassAnimals().size(), 4u);
+    const Strings played = effects(t.sim, mark);
+    EXPECT_EQ(countOf(played, "pubenough.mp3"), 1);
+    EXPECT_EQ(countOf(played, "s94fishdown.mp3"), 0);
+    t.settle();
+    EXPECT_FLOAT_EQ(t.net().rot(), 0);
+}
+
+TEST(SeafoodPlay, FiveAnimalsOfTwoFillTheGlassToTen) {
+    Tank t;
+    t.readyNet();
+    for (const int tag : {101, 102, 104, 105}) {
+        ASSERT_EQ(t.catchAndSettle(tag), tag);
+    }
+    EXPECT_EQ(t.shownWeight(), 8);
+    const std::size_t mark = t.sim.mark();
+    ASSERT_EQ(t.catchAndSettle(106), 106);
+    EXPECT_EQ(t.shownWeight(), 10);
+    EXPECT_EQ(t.scaleLook(), "C");
+    EXPECT_EQ(t.glass().pos(), engine::Point(758, 230));
+    const Strings played = effects(t.sim, mark);
+    const auto limit = std::find(played.begin(), played.end(), "pubweightlimit.mp3");
+    ASSERT_NE(limit, played.end());
+    EXPECT_EQ(*std::next(limit), "pubweightchange.wav") << "the limit sound comes first";
+    EXPECT_EQ(countOf(played, "pubenough.mp3"), 1);
+    EXPECT_EQ(t.counter().amountToPay(), 10);
+    // Any further catch is refused.
+    ASSERT_EQ(t.catchAndSettle(103), 103);
+    EXPECT_EQ(t.shownWeight(), 10);
+    EXPECT_TRUE(t.tankAnimal(103)->visible());
+}
+
+TEST(SeafoodPlay, TwoAnimalsInTheMouthGiveTheFirstOfTheTanksList) {
+    Tank t;
+    t.readyNet();
+    // A crab (fifth in the list) and the fish (second) come over the same spot as the net arrives.
+    const engine::Point spot{400, 170};  // in the tank
+    const NodeView tank = t.tank();
+    const engine::Point world{tank.box().minX() + spot.x * tank.scaleX(), tank.box().minY() + spot.y};
+    t.tap(Tank::aimFor(world));
+    while (t.state() != EWaitCatch && t.sim.now() < t.opened + 30) {
+        t.advance(1.0 / 60);
+    }
+    for (const int tag : {105, 102}) {
+        for (const engine::Ptr<TQAnimals>& a : *t.counter().getBigGlassFishArray()) {
+            if (a->tag() == tag) {
+                a->setPosition(spot);
+            }
+        }
+    }
+    t.advance(1.0 / 60);
+    ASSERT_NE(t.counter().catchTool()->caughtAnimal(), nullptr);
+    EXPECT_EQ(t.counter().catchTool()->caughtAnimal()->tag(), 102);
+    EXPECT_TRUE(t.tankAnimal(105)->visible());
+}
+
 }  // namespace
 }  // namespace pantrio::test
