@@ -193,7 +193,6 @@ TEST(SeafoodPlay, AMissMakesTheLionCrossAndTheNetReadyAgain) {
     EXPECT_EQ(t.catchKind(101), 101) << "the net is ready for the next launch";
 }
 
-
 TEST(SeafoodPlay, NineIsEnoughAndARefusedCrabSwimsOnWhereItHasGoneMeanwhile) {
     Tank t;
     t.readyNet();
@@ -235,7 +234,8 @@ TEST(SeafoodPlay, NineIsEnoughAndARefusedCrabSwimsOnWhereItHasGoneMeanwhile) {
             EXPECT_EQ(sentence->file(), GameBaseLayer::kEnoughSentence);
         }
     }
-    EXPECT_EQ(log.states, (std::vector<int>{EShowCatch, EMoveToSmallGlass, EPourOrRefuse, EReleaseCatch, EReady}));
+    EXPECT_EQ(log.states,
+              (std::vector<int>{EShowCatch, EMoveToSmallGlass, EPourOrRefuse, EReleaseCatch, EReady}));
     const auto crab = t.tankAnimal(105);
     ASSERT_TRUE(crab);
     EXPECT_TRUE(crab->visible());
