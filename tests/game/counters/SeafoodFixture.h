@@ -30,6 +30,8 @@ struct Tank : CounterSim {
     explicit Tank(const sim::Options& options = Sim::defaultOptions())
         : CounterSim(
               +[] { return TQSeaFoodLayer::scene(); }, options) {}
+    explicit Tank(AtMainMenu at, const sim::Options& options = Sim::defaultOptions())
+        : CounterSim(at, options) {}
 
     [[nodiscard]] TQSeaFoodLayer& counter() const { return the<TQSeaFoodLayer>(); }
     [[nodiscard]] int state() const { return counter().catchTool()->catchState(); }
