@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/pantrio-sim/GoalPlay.h"
 #include "apps/pantrio-sim/Options.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ struct MonkeyConfig {
     double minutes = 10;     // simulated minutes to play
     double hangSeconds = 1;  // a frame longer than this in real time is a fault
     double jumpMinutes = 3;  // about this often it jumps to another scene of the table
+    double goalShare = 0.35; // the share of visits played straight to the scene's goal (GoalPlay.h)
     ExtraCheck extraCheck;
 };
 
@@ -75,6 +77,7 @@ struct MonkeyReport {
     std::set<std::string> scenes;  // layers seen running
     long inputs = 0;
     int lives = 0;  // boots: the game closed and started again
+    SceneFigureMap sceneFigures;  // per layer: time, visits, endings
 };
 
 // Plays the monkey in child processes (a crash or a sanitizer report ends only the child) and, on a

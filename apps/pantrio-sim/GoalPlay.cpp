@@ -1,0 +1,187 @@
+#include "apps/pantrio-sim/GoalPlay.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "apps/pantrio-sim/MonkeyInput.h"
+#include "apps/pantrio-sim/Simulator.h"
+#include "apps/pantrio-sim/goals/GoalPlayer.h"
+#include "engine/core/TypeName.h"
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/trace/Trace.h"
+
+namespace pantrio::sim {
+namespace {
+
+// Record fields are split by tabs, endings by "=" and ";": none of them is in a layer's class or an
+// ending's name.
+constexpr char kField = '\t';
+
+bool isEvent(const std::string& line, const char* ev) {
+    return line.find("\"ev\":\"" + std::string(ev) + "\"") != std::string::npos;
+}
+
+// The layer of a scene event ("replace", "run"), or "".
+std::string sceneLayer(const std::string& line) {
+    static constexpr std::string_view kKey = "\"layer\":\"";
+    if (!isEvent(line, "scene")) {
+        return "";
+    }
+    const std::size_t start = line.find(kKey);
+    if (start == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = start + kKey.size();
+    const std::size_t end = line.find('"', from);
+    return end == std::string::npos ? "" : line.substr(from, end - from);
+}
+
+}  // namespace
+
+std::string figuresRecord(const std::string& layer, const SceneFigures& figures) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", figures.seconds);
+    std::string out = layer + kField + seconds + kField + std::to_string(figures.visits) + kField +
+                      std::to_string(figures.goalVisits) + kField;
+    for (const auto& [name, count] : figures.endings) {
+        out += name + "=" + std::to_string(count) + ";";
+    }
+    return out;
+}
+
+void mergeFiguresRecord(const std::string& record, SceneFigureMap& into) {
+    std::istringstream in(record);
+    std::string layer;
+    std::string seconds;
+    std::string visits;
+    std::string goalVisits;
+    std::string endings;
+    if (!std::getline(in, layer, kField) || !std::getline(in, seconds, kField) ||
+        !std::getline(in, visits, kField) || !std::getline(in, goalVisits, kField)) {
+        return;
+    }
+    std::getline(in, endings);
+    SceneFigures& figures = into[layer];
+    figures.seconds += std::atof(seconds.c_str());
+    figures.visits += std::atol(visits.c_str());
+    figures.goalVisits += std::atol(goalVisits.c_str());
+    std::istringstream list(endings);
+    for (std::string item; std::getline(list, item, ';');) {
+        const std::size_t equals = item.rfind('=');
+        if (equals != std::string::npos) {
+            figures.endings[item.substr(0, equals)] += std::atol(item.c_str() + equals + 1);
+        }
+    }
+}
+
+std::string sceneFiguresText(const SceneFigureMap& figures) {
+    std::string out;
+    for (const auto& [layer, f] : figures) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", f.seconds);
+        out += "  " + layer + ": " + seconds + " s in " + std::to_string(f.visits) + " visits (" +
+               std::to_string(f.goalVisits) + " played to the goal)";
+        const char* separator = "; ";
+        for (const auto& [name, count] : f.endings) {
+            out += separator + name + " " + std::to_string(count);
+            separator = ", ";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+GoalPlay::GoalPlay(Simulator& sim, double share) : sim_(sim), share_(share) {
+    sim_.engine().trace().setRecording(true);
+}
+
+GoalPlay::~GoalPlay() {
+    sim_.engine().trace().setRecording(false);
+    sim_.engine().trace().clearLines();
+}
+
+const engine::Node* GoalPlay::runningLayer() const {
+    const engine::Scene* scene = sim_.engine().director().runningScene();
+    return scene == nullptr || scene->children().empty() ? nullptr : scene->children().front().get();
+}
+
+void GoalPlay::beforeEvent(MonkeyInput& dice) {
+    const double now = sim_.engine().director().uptime();
+    eventStart_ = now;
+    const engine::Node* layer = runningLayer();
+    if (layer == layer_ && sceneChanges_ == visitChanges_) {
+        if (player_ && now - visitStart_ > kLongestVisit) {
+            player_.reset();
+        }
+        return;
+    }
+    layer_ = layer;
+    visitChanges_ = sceneChanges_;
+    layerName_ = layer != nullptr ? engine::typeName(*layer) : "";
+    row_ = goalRowFor(layerName_);
+    player_.reset();
+    visitStart_ = now;
+    recent_.clear();
+    if (layer == nullptr || sim_.engine().director().isTransitioning()) {
+        layer_ = nullptr;  // looked at again once the fade is over
+        return;
+    }
+    SceneFigures& figures = figures_[layerName_];
+    ++figures.visits;
+    if (row_ != nullptr && dice.between(0, 1) < share_) {
+        player_ = row_->make();
+        ++figures.goalVisits;
+    }
+}
+
+std::vector<std::string> GoalPlay::next(MonkeyInput& dice) {
+    const engine::Node* layer = runningLayer();
+    if (!player_ || layer == nullptr) {
+        return {waitLine(0.2)};
+    }
+    const double now = sim_.engine().director().uptime();
+    std::vector<std::string> lines = player_->next(GoalView{sim_.engine(), *layer, now, visitStart_, recent_}, dice);
+    recent_.clear();
+    return lines;
+}
+
+void GoalPlay::afterEvent() {
+    engine::Trace& trace = sim_.engine().trace();
+    const double now = sim_.engine().director().uptime();
+    if (!layerName_.empty() && layer_ != nullptr) {
+        figures_[layerName_].seconds += now - eventStart_;
+    }
+    for (const std::string& line : trace.lines()) {
+        const std::string to = sceneLayer(line);
+        if (!to.empty()) {
+            ++sceneChanges_;
+        }
+        if (layer_ == nullptr) {
+            continue;
+        }
+        SceneFigures& figures = figures_[layerName_];
+        if (!to.empty() && line.find("\"op\":\"replace\"") != std::string::npos) {
+            ++figures.endings[jumping_ ? "jumped away" : "to " + to];
+        }
+        if (jumping_) {
+            continue;
+        }
+        if (row_ != nullptr) {
+            for (const Ending& ending : row_->endings) {
+                if (ending.name != nullptr && isEvent(line, ending.ev) &&
+                    line.find(ending.fragment) != std::string::npos) {
+                    ++figures.endings[ending.name];
+                }
+            }
+        }
+        if (player_) {
+            recent_.push_back(line);
+        }
+    }
+    trace.clearLines();
+    jumping_ = false;
+}
+
+}  // namespace pantrio::sim
