@@ -8,7 +8,7 @@
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
-#include "game/app/TQScrollView.h"
+#include "game/app/toolkit/TQScrollView.h"
 #include "tests/engine/scene/EngineFixture.h"
 
 namespace pantrio::test {
