@@ -95,6 +95,10 @@ std::string sceneFiguresText(const SceneFigureMap& figures) {
 
 GoalPlay::GoalPlay(Simulator& sim, double share) : sim_(sim), share_(share) {
     sim_.engine().trace().setRecording(true);
+    if (const engine::Node* layer = runningLayer()) {
+        current_ = engine::typeName(*layer);
+        ++figures_[current_].visits;
+    }
 }
 
 GoalPlay::~GoalPlay() {
@@ -119,8 +123,6 @@ void GoalPlay::beforeEvent(MonkeyInput& dice) {
     }
     layer_ = layer;
     visitChanges_ = sceneChanges_;
-    layerName_ = layer != nullptr ? engine::typeName(*layer) : "";
-    row_ = goalRowFor(layerName_);
     player_.reset();
     visitStart_ = now;
     recent_.clear();
@@ -128,11 +130,11 @@ void GoalPlay::beforeEvent(MonkeyInput& dice) {
         layer_ = nullptr;  // looked at again once the fade is over
         return;
     }
-    SceneFigures& figures = figures_[layerName_];
-    ++figures.visits;
-    if (row_ != nullptr && dice.between(0, 1) < share_) {
-        player_ = row_->make();
-        ++figures.goalVisits;
+    const std::string name = engine::typeName(*layer);
+    const GoalRow* row = goalRowFor(name);
+    if (row != nullptr && dice.between(0, 1) < share_) {
+        player_ = row->make();
+        ++figures_[name].goalVisits;
     }
 }
 
@@ -142,7 +144,8 @@ std::vector<std::string> GoalPlay::next(MonkeyInput& dice) {
         return {waitLine(0.2)};
     }
     const double now = sim_.engine().director().uptime();
-    std::vector<std::string> lines = player_->next(GoalView{sim_.engine(), *layer, now, visitStart_, recent_}, dice);
+    std::vector<std::string> lines =
+        player_->next(GoalView{sim_.engine(), *layer, now, visitStart_, recent_}, dice);
     recent_.clear();
     return lines;
 }
@@ -150,34 +153,33 @@ std::vector<std::string> GoalPlay::next(MonkeyInput& dice) {
 void GoalPlay::afterEvent() {
     engine::Trace& trace = sim_.engine().trace();
     const double now = sim_.engine().director().uptime();
-    if (!layerName_.empty() && layer_ != nullptr) {
-        figures_[layerName_].seconds += now - eventStart_;
+    if (!current_.empty()) {
+        figures_[current_].seconds += now - eventStart_;
     }
     for (const std::string& line : trace.lines()) {
-        const std::string to = sceneLayer(line);
-        if (!to.empty()) {
-            ++sceneChanges_;
-        }
-        if (layer_ == nullptr) {
-            continue;
-        }
-        SceneFigures& figures = figures_[layerName_];
-        if (!to.empty() && line.find("\"op\":\"replace\"") != std::string::npos) {
-            ++figures.endings[jumping_ ? "jumped away" : "to " + to];
-        }
-        if (jumping_) {
-            continue;
-        }
-        if (row_ != nullptr) {
-            for (const Ending& ending : row_->endings) {
-                if (ending.name != nullptr && isEvent(line, ending.ev) &&
-                    line.find(ending.fragment) != std::string::npos) {
-                    ++figures.endings[ending.name];
-                }
-            }
-        }
         if (player_) {
             recent_.push_back(line);
+        }
+        // A road is the scene's that ran before the change, even when several come in one event
+        // (the loader's, say, which goes on after a hundredth of a second).
+        if (const std::string to = sceneLayer(line); !to.empty()) {
+            ++sceneChanges_;
+            if (!current_.empty() && line.find("\"op\":\"replace\"") != std::string::npos) {
+                ++figures_[current_].endings[jumping_ ? "jumped away" : "to " + to];
+            }
+            ++figures_[to].visits;
+            current_ = to;
+            continue;
+        }
+        const GoalRow* row = jumping_ ? nullptr : goalRowFor(current_);
+        if (row == nullptr) {
+            continue;
+        }
+        for (const Ending& ending : row->endings) {
+            if (ending.name != nullptr && isEvent(line, ending.ev) &&
+                line.find(ending.fragment) != std::string::npos) {
+                ++figures_[current_].endings[ending.name];
+            }
         }
     }
     trace.clearLines();

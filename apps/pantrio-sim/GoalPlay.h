@@ -14,7 +14,6 @@ namespace pantrio::sim {
 class GoalPlayer;
 class MonkeyInput;
 class Simulator;
-struct GoalRow;
 
 // What the monkey did in one scene over a run: the simulated time it ran, its visits (and how many of
 // them were played straight to the goal), and how often each ending came ("to CheckoutPageLayer",
@@ -31,7 +30,8 @@ using SceneFigureMap = std::map<std::string, SceneFigures>;
 [[nodiscard]] std::string figuresRecord(const std::string& layer, const SceneFigures& figures);
 void mergeFiguresRecord(const std::string& record, SceneFigureMap& into);
 // The figures as the monkey prints them, a line a scene:
-//   "  CheckoutPageLayer: 812.4 s in 61 visits (22 played to the goal); closing scene 19, to NewChooseLayer 25"
+//   "  CheckoutPageLayer: 812.4 s in 61 visits (22 played to the goal); closing scene 19, to NewChooseLayer
+//   25"
 [[nodiscard]] std::string sceneFiguresText(const SceneFigureMap& figures);
 
 // The monkey's straight play: at the start of each visit of a scene with a goal player it decides,
@@ -74,8 +74,7 @@ private:
     const engine::Node* layer_ = nullptr;
     long sceneChanges_ = 0;  // scene events seen: a new visit even where a layer's address comes again
     long visitChanges_ = -1;
-    std::string layerName_;
-    const GoalRow* row_ = nullptr;
+    std::string current_;  // the layer of the latest scene change (the figures count for it)
     std::unique_ptr<GoalPlayer> player_;
     double visitStart_ = 0;
     double eventStart_ = 0;

@@ -74,9 +74,9 @@ void record(int fd, char kind, std::string_view text) {
 }
 
 struct ChildResult {
-    std::vector<std::string> lines;  // the L records
-    std::string fault;               // the F record
-    std::string summary;             // the S record
+    std::vector<std::string> lines;    // the L records
+    std::string fault;                 // the F record
+    std::string summary;               // the S record
     std::vector<std::string> figures;  // the P records
     int status = 0;
 };

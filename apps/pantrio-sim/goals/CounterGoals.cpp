@@ -46,7 +46,8 @@ public:
             }
         }
         const engine::Node* pay = findNode(view.layer, hasTag, std::to_string(shelf::kPayButtonTag));
-        if (pay != nullptr && !pay->children().empty() && (weightShown(view.layer) >= target_ || good.empty())) {
+        if (pay != nullptr && !pay->children().empty() &&
+            (weightShown(view.layer) >= target_ || good.empty())) {
             return {tapLine(worldMiddle(*pay->children().front())), waitLine(1)};
         }
         // A child takes a bad one now and then: the lion is cross and it goes to the bin.
@@ -76,7 +77,8 @@ public:
         for (const auto& child : view.layer.children()) {
             const int tag = child->tag();
             // A coin in the wallet lies at its tag's height; on a slot it lies lower.
-            if (tag >= kFirstCoin && tag <= kLastCoin && child->zOrder() >= kFirstCoin && child->isVisible()) {
+            if (tag >= kFirstCoin && tag <= kLastCoin && child->zOrder() >= kFirstCoin &&
+                child->isVisible()) {
                 coins.push_back(child.get());
             } else if (tag >= kFirstSlot && tag <= kLastSlot && (slot == nullptr || tag < slot->tag())) {
                 slot = child.get();

@@ -70,7 +70,8 @@ struct GoalRow {
 [[nodiscard]] engine::Rect worldBox(const engine::Node& node);
 [[nodiscard]] engine::Point worldMiddle(const engine::Node& node);
 // The first visible node under `root` (itself included) that `match` takes, depth first.
-[[nodiscard]] const engine::Node* findNode(const engine::Node& root, bool (*match)(const engine::Node&, std::string_view),
+[[nodiscard]] const engine::Node* findNode(const engine::Node& root,
+                                           bool (*match)(const engine::Node&, std::string_view),
                                            std::string_view key);
 // Nodes that show the sprite frame or picture file `name`.
 [[nodiscard]] bool showsPicture(const engine::Node& node, std::string_view name);

@@ -6,7 +6,8 @@
 namespace pantrio::sim {
 namespace {
 
-// One row a scene. The endings are what the figures count besides the roads to other scenes.
+// One row a scene. The endings are what the figures count besides the roads to other scenes (the
+// counter's road to the checkout is its paying).
 const GoalRow kGoalRows[] = {
     {"TQMainLayer", mainMenuPlayer, {}},
     {"TQStartLionLayer", waitingPlayer, {}},
@@ -14,8 +15,7 @@ const GoalRow kGoalRows[] = {
     {"TQLoadLevelLayer", waitingPlayer, {}},
     {"Vegetables_Fruit_Layer",
      shelfAndScalePlayer,
-     {{{"paid", "scene", "\"layer\":\"CheckoutPageLayer\""},
-       {"scale full", "effect", "\"file\":\"pubenough.mp3\""}}}},
+     {{{"scale full", "effect", "\"file\":\"pubenough.mp3\""}}}},
     {"CheckoutPageLayer",
      checkoutPlayer,
      {{{"closing scene", "effect", "\"file\":\"s97lionend"},

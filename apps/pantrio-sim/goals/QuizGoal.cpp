@@ -66,7 +66,8 @@ public:
         if (picture == nullptr) {
             return {waitLine(0.3)};
         }
-        const engine::Node* touched = !wrong.empty() && dice.below(8) == 0 ? wrong[dice.below(wrong.size())] : picture;
+        const engine::Node* touched =
+            !wrong.empty() && dice.below(8) == 0 ? wrong[dice.below(wrong.size())] : picture;
         return {tapLine(worldMiddle(*touched)), waitLine(0.6)};
     }
 
