@@ -18,6 +18,8 @@ namespace {
 // Record fields are split by tabs, endings by "=" and ";": none of them is in a layer's class or an
 // ending's name.
 constexpr char kField = '\t';
+// The trace lines a player that starts late still sees.
+constexpr std::size_t kRecentLines = 400;
 
 bool isEvent(const std::string& line, const char* ev) {
     return line.find("\"ev\":\"" + std::string(ev) + "\"") != std::string::npos;
@@ -125,7 +127,6 @@ void GoalPlay::beforeEvent(MonkeyInput& dice) {
     visitChanges_ = sceneChanges_;
     player_.reset();
     visitStart_ = now;
-    recent_.clear();
     if (layer == nullptr || sim_.engine().director().isTransitioning()) {
         layer_ = nullptr;  // looked at again once the fade is over
         return;
@@ -157,9 +158,12 @@ void GoalPlay::afterEvent() {
         figures_[current_].seconds += now - eventStart_;
     }
     for (const std::string& line : trace.lines()) {
-        if (player_) {
-            recent_.push_back(line);
+        // What the scene said since it began, for a player that starts after its first words (the
+        // quiz's first word comes while the monkey still waits after a jump).
+        if (recent_.size() >= kRecentLines) {
+            recent_.erase(recent_.begin());
         }
+        recent_.push_back(line);
         // A road is the scene's that ran before the change, even when several come in one event
         // (the loader's, say, which goes on after a hundredth of a second).
         if (const std::string to = sceneLayer(line); !to.empty()) {
@@ -169,6 +173,7 @@ void GoalPlay::afterEvent() {
             }
             ++figures_[to].visits;
             current_ = to;
+            recent_.assign(1, line);
             continue;
         }
         const GoalRow* row = jumping_ ? nullptr : goalRowFor(current_);

@@ -79,7 +79,7 @@ private:
     double visitStart_ = 0;
     double eventStart_ = 0;
     bool jumping_ = false;
-    std::vector<std::string> recent_;  // the trace lines since the player's last turn
+    std::vector<std::string> recent_;  // the trace lines since the scene began or the player's last turn
     SceneFigureMap figures_;
 };
 
