@@ -20,7 +20,7 @@ class Touch;
 
 namespace pantrio {
 
-class GameApplication;
+class VisitState;
 
 namespace shelf {
 struct Variant;
@@ -151,7 +151,7 @@ private:
     int badCount_ = 0;
     bool fromScale_ = false;
     std::size_t scaleIndex_ = 0;
-    GameApplication* app_ = nullptr;
+    VisitState* app_ = nullptr;
     int removedKind1_ = 0;
     int removedKind2_ = 0;
     int removedKind3_ = 0;
