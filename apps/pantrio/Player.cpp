@@ -398,7 +398,7 @@ void Player::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym)) {
+            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym, event.key.keysym.mod)) {
                 handleGameKey(event.key.keysym.sym);
             }
             break;

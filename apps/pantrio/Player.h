@@ -106,7 +106,7 @@ private:
     void gatherView();
 
     void handleEvent(const SDL_Event& event);
-    bool handleToolKey(SDL_Keycode key);
+    bool handleToolKey(SDL_Keycode key, Uint16 mod);
     void handleGameKey(SDL_Keycode key);
     void handleMouse(const SDL_Event& event);
     void answerHost();

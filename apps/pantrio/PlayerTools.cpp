@@ -2,6 +2,7 @@
 // inspector and what the overlay shows.
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -81,8 +82,8 @@ const char* keyHelp() {
   , (comma)              while paused: ten frames on
   F1                     the overlay: frames a second, frame times, the layer, nodes, actions,
                          simulated time, the last touch
-  F2                     the node inspector: the node under the mouse outlined and named
-  Tab                    with the inspector: its parent, and the next parent
+  F2                     the node inspector: the picture under the mouse outlined and named
+  Tab, Shift+Tab         with the inspector: up to its parent, and back down
   F3                     the scene picker: 1-9, 0, a-z, the arrows and Enter, or a click
   F9                     start or stop recording into pantrio-DATE-TIME.script here
   F11                    fullscreen on and off
@@ -91,7 +92,7 @@ const char* keyHelp() {
 )";
 }
 
-bool Player::handleToolKey(SDL_Keycode key) {
+bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
     if (overlay_.exitDialog()) {
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_y) {
             answerExitDialog(Overlay::Choice::Leave);
@@ -132,7 +133,11 @@ bool Player::handleToolKey(SDL_Keycode key) {
             inspectUp_ = 0;
             return true;
         case SDLK_TAB:
-            if (inspecting_) {
+            // Tab walks up to the parent, Shift+Tab back down towards the node under the mouse.
+            // At the scene Tab stays, so that Shift+Tab comes down at once.
+            if (inspecting_ && (mod & KMOD_SHIFT) != 0) {
+                inspectUp_ = std::max(0, inspectUp_ - 1);
+            } else if (const engine::Node* node = inspected(); node != nullptr && node->parent() != nullptr) {
                 ++inspectUp_;
             }
             return inspecting_;

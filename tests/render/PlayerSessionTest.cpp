@@ -119,12 +119,13 @@ public:
         }
     }
 
-    void key(SDL_Keycode key) {
+    void key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
             e.type = type;
             e.key.windowID = window_->windowId();
             e.key.keysym.sym = key;
+            e.key.keysym.mod = mod;
             SDL_PushEvent(&e);
         }
         ticks(1);
@@ -430,7 +431,7 @@ TEST(PlayerScriptInput, KeysAScriptSendsDuringTheTitleCardWaitForTheGame) {
     EXPECT_TRUE(asked) << "the main menu never saw the back key";
 }
 
-TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) {
+TEST(PlayerTools, TheInspectorNamesThePictureUnderTheMouseTabWalksUpAndShiftTabBackDown) {
     Session s(640, 384);
     ASSERT_TRUE(s.open());
     s.ticks(40);
@@ -439,15 +440,22 @@ TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) 
     s.ticks(1);
     const ToolsView& view = s.player().toolsView();
     ASSERT_TRUE(view.outline.has_value());
-    ASSERT_FALSE(view.nodeLines.empty());
+    ASSERT_GE(view.nodeLines.size(), 2u);
+    EXPECT_EQ(view.nodeLines[1], "frame biscuitBigbutton.png");
     const std::string path = view.nodeLines.back();
-    EXPECT_EQ(path.rfind("Scene > TQMainLayer", 0), 0u) << path;
+    EXPECT_EQ(path, "Scene > TQMainLayer > Sprite") << path;
     // Tab: the parent, and so on up to the scene, where it stays.
     for (int i = 0; i < 10; ++i) {
         s.key(SDLK_TAB);
     }
     EXPECT_EQ(s.player().toolsView().nodeLines.back(), "Scene");
     EXPECT_EQ(s.player().toolsView().nodeLines.front().rfind("Scene ", 0), 0u);
+    // Shift+Tab: back down at once, to the node under the mouse and no further.
+    s.key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(s.player().toolsView().nodeLines.back(), "Scene > TQMainLayer");
+    s.key(SDLK_TAB, KMOD_LSHIFT);
+    s.key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(s.player().toolsView().nodeLines.back(), path);
     s.key(SDLK_F2);
     EXPECT_TRUE(s.player().toolsView().nodeLines.empty());
 }
