@@ -130,6 +130,7 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
         sim->setScreenshotHook(screenshots);
     }
     int code = options.checks ? runChecked(*sim, script.commands) : runScript(*sim, script.commands);
+    noteOwedJumps(*sim);
     sim.reset();
     trace->flush();
     if (!*trace) {

@@ -353,6 +353,16 @@ TEST_F(EndToEndTest, WithTheChecksTheTraceAndScreenshotsAreAsWithoutThem) {
     }
 }
 
+TEST_F(EndToEndTest, ASceneLineWhoseFirstSceneNeverComesSaysSo) {
+    const std::string script = "scene toys\nwait 1\n";
+    const Outcome run = sim({"--seed", "1", "--clock", "1700000000", "--no-auto-movie-end"}, &script);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("'scene toys' never took effect"), std::string::npos) << run.err;
+    const Outcome reached = sim({"--seed", "1", "--clock", "1700000000"}, &script);
+    EXPECT_EQ(reached.err.find("never took effect"), std::string::npos) << reached.err;
+    EXPECT_NE(reached.out.find(R"("layer":"BuyToysLayer")"), std::string::npos);
+}
+
 // The asset pack named relative to the working folder, as a user types it: every picture, atlas
 // and sound is found, the atlases' pictures beside their lists too.
 TEST_F(EndToEndTest, ARelativeAssetPackFindsEveryAsset) {
