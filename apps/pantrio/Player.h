@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,7 @@ private:
 
     // The tools.
     std::vector<std::string> picks_;
+    std::set<std::string> filesHandedOut_;  // screenshot and recording paths of this session
     double noticeLeft_ = 0;
     double updateSeconds_ = 0;
     double drawSeconds_ = 0;
