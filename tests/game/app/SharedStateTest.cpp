@@ -1,6 +1,8 @@
 // What the application object keeps between counter visits during one run.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Values.h"
 #include "game/app/GameApplication.h"
 #include "game/app/toolkit/OpeningVideo.h"
@@ -75,6 +77,10 @@ struct ListAccess {
     void (GameApplication::*set)(const engine::RefArray*);
     engine::RefArray* (GameApplication::*get)() const;
 };
+
+void PrintTo(const ListAccess& list, std::ostream* out) {
+    *out << list.name;
+}
 
 class SharedLists : public testing::TestWithParam<ListAccess> {};
 
