@@ -11,7 +11,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/VisitState.h"
 #include "game/counters/base/CounterFrames.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"

@@ -22,7 +22,7 @@ class Touch;
 
 namespace pantrio {
 
-class GameApplication;
+class VisitState;
 
 enum Vegetables_Fruit { Vegetables = 1, Fruit = 2 };
 
@@ -147,7 +147,7 @@ private:
     int badCount_ = 0;
     bool fromScale_ = false;
     std::size_t scaleIndex_ = 0;
-    GameApplication* app_ = nullptr;
+    VisitState* app_ = nullptr;
     int removedKind1_ = 0;
     int removedKind2_ = 0;
     int removedKind3_ = 0;
