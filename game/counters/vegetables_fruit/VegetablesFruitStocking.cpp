@@ -172,7 +172,8 @@ void Vegetables_Fruit_Layer::layOut(bool firstVisit) {
         appear_.add(std::move(goods), flashPoints_[static_cast<std::size_t>(cellList_[i])]);
     }
     schedule(
-        "appear", [this](float) { variant_ == Fruit ? FruitAppear() : VegetableAppear(); }, shelf::kAppear.spacing);
+        "appear", [this](float) { variant_ == Fruit ? FruitAppear() : VegetableAppear(); },
+        shelf::kAppear.spacing);
 }
 
 void Vegetables_Fruit_Layer::goesIntoCell(Group& group, int cell) {
