@@ -135,7 +135,7 @@ void CheckoutPageLayer::setInterface() {
     for (const std::string& fault : layout.shortfalls(kCoinCount, amount)) {
         engine::log(fault);
     }
-    for (const CheckoutLayout::Picture& entry : layout.pictures) {
+    for (const CheckoutLayout::Picture& entry : layout.pictures()) {
         engine::Sprite* sprite = engine::Sprite::createWithFrameName(entry.frame);
         sprite->setPosition(entry.position);
         if (contains(std::begin(kHiddenAtStart), std::end(kHiddenAtStart), entry.tag)) {
