@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/engine/Engine.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/toolkit/PersonalApi.h"
 #include "game/counters/base/OneShotParticle.h"
 #include "game/counters/base/WordCardNode.h"
 #include "game/counters/seafood/TQSeaFoodLayer.h"
@@ -234,7 +235,8 @@ bool TQCatchTool::judgeCatchAnimals(const std::vector<engine::Ptr<TQAnimals>>* l
 }
 
 void TQCatchTool::addCatchCopy(const TQAnimals& animal) {
-    engine::Sprite* copy = engine::Sprite::createWithFrameName(animal.getAnimationName() + "1.png");
+    engine::Sprite* copy =
+        engine::Sprite::createWithFrameName(PersonalApi::frameName(animal.getAnimationName(), 1));
     copy->setPosition(kCopyPoint);
     copy->setScale(animal.scale());
     copy->runAction(engine::RepeatForever::create(
