@@ -16,6 +16,7 @@ const GoalRow kGoalRows[] = {
     {"Vegetables_Fruit_Layer",
      shelfAndScalePlayer,
      {{{"scale full", "effect", "\"file\":\"pubenough.mp3\""}}}},
+    {"TQSeaFoodLayer", seafoodPlayer, {{{"glass full", "effect", "\"file\":\"pubweightlimit.mp3\""}}}},
     {"CheckoutPageLayer",
      checkoutPlayer,
      {{{"closing scene", "effect", "\"file\":\"s97lionend"},

@@ -55,6 +55,8 @@ public:
     // ---- what the net calls
     [[nodiscard]] Animals* getBigGlassFishArray() { return &bigGlassFishArray_; }
     [[nodiscard]] Animals* getSmallGlassFishArray() { return &smallGlassFishArray_; }
+    [[nodiscard]] const Animals* getBigGlassFishArray() const { return &bigGlassFishArray_; }
+    [[nodiscard]] const Animals* getSmallGlassFishArray() const { return &smallGlassFishArray_; }
     [[nodiscard]] bool canMoveFishToSmallGlass(int weight) const;
     // Adds the delta to the weight, kept within 0..10.
     void setCurrentPrice(int delta);
