@@ -322,15 +322,6 @@ bool leaksFound() {
     finish(fd, "");
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 }  // namespace
 
 // ---- CheckedPlay
@@ -510,60 +501,6 @@ int runMonkeyMain(const Options& options) {
                   << *used.clock << " --script " << file << '\n';
     }
     return kFaultExit;
-}
-
-int runCheckedScript(const Options& options, const std::string& text) {
-    MonkeyConfig config;
-    config.options = options;
-    const std::vector<std::string> lines = splitLines(std::string(withoutByteOrderMark(text)));
-    // As without --check, a malformed line is found before the game boots.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ParsedLine parsed = parseLine(lines[i], static_cast<int>(i + 1));
-        std::string problem;
-        if (parsed.error) {
-            problem = parsed.error->message;
-        } else if (parsed.command && parsed.command->kind == Command::Kind::Scene) {
-            static_cast<void>(checkSceneWords(parsed.command->text, problem));  // the problem says it
-        }
-        if (!problem.empty()) {
-            std::cerr << "pantrio-sim: " << describe(ScriptError{static_cast<int>(i + 1), problem}) << '\n';
-            return 2;
-        }
-    }
-    // The trace goes where --trace says, as without --check; without it, nowhere (a replay's
-    // answer is its exit code and message).
-    std::ofstream trace;
-    if (!options.traceFile.empty()) {
-        trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            std::cerr << "pantrio-sim: cannot write the trace '" << options.traceFile << "'\n";
-            return 1;
-        }
-    }
-    std::string error;
-    auto sim = Simulator::boot(checkedOptions(config),
-                               Output{trace.is_open() ? &trace : nullptr, false, &std::cerr}, error);
-    if (!sim) {
-        std::cerr << "pantrio-sim: " << error << '\n';
-        return 1;
-    }
-    CheckedPlay play(*sim, {});
-    int number = 0;
-    for (const std::string& line : lines) {
-        ++number;
-        if (sim->ended()) {
-            break;
-        }
-        if (!play.play(line, number, error)) {
-            std::cerr << "pantrio-sim: line " << number << ": " << error << '\n';
-            return 2;
-        }
-        if (!play.fault().empty()) {
-            std::cerr << "pantrio-sim: line " << number << ": fault " << play.fault() << '\n';
-            return kFaultExit;
-        }
-    }
-    return 0;
 }
 
 }  // namespace pantrio::sim

@@ -89,9 +89,6 @@ struct MonkeyReport {
 
 // pantrio-sim --monkey: prints the figure (exit 0) or the fault and writes the reproducer (exit 3).
 int runMonkeyMain(const Options& options);
-// pantrio-sim --check: runs the script's lines with the checks in this process; a broken rule
-// prints it and gives exit 3.
-int runCheckedScript(const Options& options, const std::string& text);
 
 inline constexpr int kFaultExit = 3;
 

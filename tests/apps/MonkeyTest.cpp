@@ -123,26 +123,5 @@ TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {
     }
 }
 
-TEST(MonkeyTest, CheckedScriptsTakeSceneLinesAndRefuseWrongOnes) {
-    Options options;
-    options.seed = 1;
-    options.clock = 1700000000;
-    const struct {
-        const char* script;
-        int code;
-    } cases[] = {
-        {"wait 1\nscene checkout 3 5\nwait 1\nscene quiz 2 # a comment\nwait 1\nscene main-menu\nwait 1\n",
-         0},
-        {"wait 1\nscene nowhere\n", 2},
-        {"scene checkout 3\n", 2},
-        {"scene checkout x 5\n", 2},
-        {"tap 1 2\nwait\n", 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(runCheckedScript(options, c.script), c.code);
-    }
-}
-
 }  // namespace
 }  // namespace pantrio::sim

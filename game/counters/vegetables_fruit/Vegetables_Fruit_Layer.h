@@ -12,6 +12,7 @@
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/base/WordCard.h"
+#include "game/counters/vegetables_fruit/ShelfData.h"
 
 namespace engine {
 class Scene;
@@ -20,11 +21,7 @@ class Touch;
 
 namespace pantrio {
 
-class GameApplication;
-
-namespace shelf {
-struct Variant;
-}
+class VisitState;
 
 enum Vegetables_Fruit { Vegetables = 1, Fruit = 2 };
 
@@ -122,7 +119,6 @@ private:
     void afterDrop();
     void showWeight();
     void changeLook(int oldWeight);
-    void playLook(int look);
     [[nodiscard]] bool passesReturnTest(engine::Point p) const;
     [[nodiscard]] int unitsOf(int tag) const;
     void addPayButtonOfCounter();
@@ -140,8 +136,7 @@ private:
     std::vector<Group> fruitGroups_;
     std::vector<int> newKinds_;
     std::vector<int> cellList_;
-    engine::Sprite* scaleSprite_ = nullptr;
-    engine::Sprite* weightNumber_ = nullptr;
+    WeighingScale scale_{shelf::kScaleStyle};
     WordCard wordCard_;
     engine::Sprite* moodIcon_ = nullptr;
     std::vector<int> stockedKinds_;  // kind of each stocked group, in stocking order
@@ -151,7 +146,7 @@ private:
     int badCount_ = 0;
     bool fromScale_ = false;
     std::size_t scaleIndex_ = 0;
-    GameApplication* app_ = nullptr;
+    VisitState* app_ = nullptr;
     int removedKind1_ = 0;
     int removedKind2_ = 0;
     int removedKind3_ = 0;
