@@ -70,8 +70,6 @@ bool Vegetables_Fruit_Layer::init(int variant) {
     app_ = VisitState::shared();
     touchOpen_ = false;
     noPayButton_ = true;
-    appearCursor_ = 0;
-    flashCursor_ = 0;
 
     loadFrames(kWordFrames);
     cellList_ = {0, 1, 2, 3, 4};

@@ -11,6 +11,7 @@
 #include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
+#include "game/counters/base/OneByOne.h"
 #include "game/counters/base/WordCard.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 
@@ -152,8 +153,7 @@ private:
     int removedKind3_ = 0;
     bool touchOpen_ = false;
     bool noPayButton_ = true;
-    std::size_t appearCursor_ = 0;
-    std::size_t flashCursor_ = 0;
+    OneByOne appear_{shelf::kAppear};
     engine::Point pickUpPoint_;
     ItemDrag drag_;
     int flying_ = 0;  // items on their way back, with the layer's touches off meanwhile
