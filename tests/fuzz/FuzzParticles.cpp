@@ -23,6 +23,7 @@ engine::Engine& engineWithFolder(std::string& folder) {
         path = fuzzing::makeFolder("particles");
         auto made = fuzzing::makeEngine(path);
         made->director().runWithScene(engine::Scene::create());
+        made->director().mainLoop(1.0f / 60);  // the scene runs from its first frame
         return made;
     }();
     folder = path;
