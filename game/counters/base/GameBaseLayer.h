@@ -5,7 +5,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/app/SceneAtlases.h"
+#include "game/app/toolkit/SceneAtlases.h"
 
 namespace engine {
 class Node;

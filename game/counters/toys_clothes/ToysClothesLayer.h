@@ -6,8 +6,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/PageView.h"
-#include "game/app/SelfCheck.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneKit.h"
+#include "game/app/toolkit/SceneKit.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "tests/game/GameTrace.h"
 #include "tests/game/counters/CounterFixture.h"
