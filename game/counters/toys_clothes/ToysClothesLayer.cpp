@@ -96,9 +96,16 @@ void ToysClothesLayer::selfCheck(std::vector<std::string>& faults) const {
         if (ticked && tick->opacity() == 0 && tick->runningActionCount() == 0) {
             faults.push_back(good + " is boxed but its tick is not shown");
         }
-        if (!ticked && shortOneTag_ == k) {
+        if (k == shortOneTag_ || k == shortTwoTag_) {
             faults.push_back(good + " is sold out");
         }
+        if (std::count(buyNumAry_.begin(), buyNumAry_.end(), k) != 1) {
+            faults.push_back(good + " is listed more than once");
+        }
+    }
+    if (listIsDown_ && static_cast<int>(buyNumAry_.size()) != row_->listRows) {
+        faults.push_back("the list has " + std::to_string(buyNumAry_.size()) + " goods, not " +
+                         std::to_string(row_->listRows));
     }
     if (prices != coinCount_) {
         faults.push_back("the list's coins are " + std::to_string(coinCount_) + " but its goods cost " +

@@ -111,7 +111,6 @@ private:
     Sprites yesSignAry_;  // ticks of listed items not yet boxed
     std::vector<int> buyNumAry_;
     bool listIsDown_ = false;
-    bool packed_ = false;
     ItemDrag drag_;
 };
 

@@ -251,7 +251,6 @@ void ToysClothesLayer::packageToysOver() {
         removeChildByTag(kItemTag + k, true);
     }
     removeChildByTag(kBoxTag, true);
-    packed_ = true;
     after(1.0f, [this] { showPayButton(); });
 }
 
