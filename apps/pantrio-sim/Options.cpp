@@ -93,6 +93,7 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --verbose              also write the game's log lines to standard error
   --version              say the version and leave
   --check                check the game's rules after every frame; a broken one exits with 3
+                         (the trace and screenshots are as without it)
   --monkey MINUTES       play MINUTES simulated minutes of random input chosen by --seed, with
                          --check; on a fault exit 3 and write the shortest failing script
   --reproducer FILE      where --monkey writes that script (default: monkey-seed-N.script)

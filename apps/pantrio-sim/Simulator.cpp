@@ -141,6 +141,7 @@ void Simulator::frame() {
         movieEndOwed_ = false;
         pantrio::nativePlayMovieEnd();
     }
+    runOwedJumps();
     engine_->director().mainLoop(kFrameSeconds);
     if (frameHook_) {
         frameHook_();
@@ -183,7 +184,23 @@ void Simulator::cancel(engine::Point at) {
 }
 
 bool Simulator::jumpToScene(const std::string& words) {
-    return runSceneWords(words);
+    std::string error;
+    if (!checkSceneWords(words, error)) {
+        return false;
+    }
+    owedJumps_.push_back(words);
+    runOwedJumps();
+    return true;
+}
+
+void Simulator::runOwedJumps() {
+    if (owedJumps_.empty() || !engine_->director().hasScene()) {
+        return;
+    }
+    for (const std::string& words : owedJumps_) {
+        runSceneWords(words);
+    }
+    owedJumps_.clear();
 }
 
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {

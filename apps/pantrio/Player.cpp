@@ -70,16 +70,20 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
       timed_(window),
       record_(settings_.replayHeader),
       picks_(scenePicks()) {
+    // The host's stand-ins (the title card, the exit dialog) are what the device's screen would
+    // show; the tool panels are the maker's and stay out of screenshots.
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
         gatherView();
         text_.begin(renderer, output);
         overlay_.draw(renderer, output, text_);
-        tools_.draw(renderer, output, view_, text_);
     });
+    window_.setPanels(
+        [this](SDL_Renderer* renderer, engine::Size output) { tools_.draw(renderer, output, view_, text_); });
 }
 
 Player::~Player() {
     window_.setOverlay({});
+    window_.setPanels({});
     if (engine_.director().renderer() == &timed_) {
         engine_.director().setRenderer(nullptr);
     }
@@ -398,7 +402,7 @@ void Player::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym)) {
+            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym, event.key.keysym.mod)) {
                 handleGameKey(event.key.keysym.sym);
             }
             break;

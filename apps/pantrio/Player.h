@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ private:
     void gatherView();
 
     void handleEvent(const SDL_Event& event);
-    bool handleToolKey(SDL_Keycode key);
+    bool handleToolKey(SDL_Keycode key, Uint16 mod);
     void handleGameKey(SDL_Keycode key);
     void handleMouse(const SDL_Event& event);
     void answerHost();
@@ -161,6 +162,7 @@ private:
 
     // The tools.
     std::vector<std::string> picks_;
+    std::set<std::string> filesHandedOut_;  // screenshot and recording paths of this session
     double noticeLeft_ = 0;
     double updateSeconds_ = 0;
     double drawSeconds_ = 0;

@@ -182,12 +182,14 @@ void TQMainLayer::updata(float /*dt*/) {
 }
 
 void TQMainLayer::intoBigView() {
+    leaving_ = true;
     engine::audio().stopBackgroundMusic();
     engine::audio().playEffect(kClick);
     engine::director().replaceScene(TQStartLionLayer::scene(), roads::throughYellow(roads::kFadeLong));
 }
 
 void TQMainLayer::testGame() {
+    leaving_ = true;
     TQUmeng::event("unit_ClickTest");
     engine::audio().stopBackgroundMusic();
     engine::audio().playEffect(kClick);
@@ -210,6 +212,17 @@ void TQMainLayer::playShipin() {
 
 void TQMainLayer::canClickLion() {
     lionBusy_ = false;
+}
+
+void TQMainLayer::selfCheck(std::vector<std::string>& faults) const {
+    // A pressed way out leaves within its short delay; a menu that stays busy would take no touch
+    // ever again.
+    if (busy_ && !leaving_ && !isScheduled("intoBigView") && !isScheduled("testGame")) {
+        faults.push_back("the main menu is busy but goes nowhere");
+    }
+    if (lionBusy_ && !isScheduled("canClickLion")) {
+        faults.push_back("the main menu's lion stays busy for good");
+    }
 }
 
 }  // namespace pantrio

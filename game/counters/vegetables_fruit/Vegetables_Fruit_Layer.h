@@ -11,7 +11,9 @@
 #include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
+#include "game/counters/base/OneByOne.h"
 #include "game/counters/base/WordCard.h"
+#include "game/counters/vegetables_fruit/ShelfData.h"
 
 namespace engine {
 class Scene;
@@ -20,11 +22,7 @@ class Touch;
 
 namespace pantrio {
 
-class GameApplication;
-
-namespace shelf {
-struct Variant;
-}
+class VisitState;
 
 enum Vegetables_Fruit { Vegetables = 1, Fruit = 2 };
 
@@ -122,7 +120,6 @@ private:
     void afterDrop();
     void showWeight();
     void changeLook(int oldWeight);
-    void playLook(int look);
     [[nodiscard]] bool passesReturnTest(engine::Point p) const;
     [[nodiscard]] int unitsOf(int tag) const;
     void addPayButtonOfCounter();
@@ -140,8 +137,7 @@ private:
     std::vector<Group> fruitGroups_;
     std::vector<int> newKinds_;
     std::vector<int> cellList_;
-    engine::Sprite* scaleSprite_ = nullptr;
-    engine::Sprite* weightNumber_ = nullptr;
+    WeighingScale scale_{shelf::kScaleStyle};
     WordCard wordCard_;
     engine::Sprite* moodIcon_ = nullptr;
     std::vector<int> stockedKinds_;  // kind of each stocked group, in stocking order
@@ -151,14 +147,13 @@ private:
     int badCount_ = 0;
     bool fromScale_ = false;
     std::size_t scaleIndex_ = 0;
-    GameApplication* app_ = nullptr;
+    VisitState* app_ = nullptr;
     int removedKind1_ = 0;
     int removedKind2_ = 0;
     int removedKind3_ = 0;
     bool touchOpen_ = false;
     bool noPayButton_ = true;
-    std::size_t appearCursor_ = 0;
-    std::size_t flashCursor_ = 0;
+    OneByOne appear_{shelf::kAppear};
     engine::Point pickUpPoint_;
     ItemDrag drag_;
     int flying_ = 0;  // items on their way back, with the layer's touches off meanwhile

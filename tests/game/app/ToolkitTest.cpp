@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -62,6 +63,10 @@ struct SequenceCase {
     Strings frames;     // sampled slot by slot
     bool runsAfterAll;  // still running once the sampled slots are over
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PlainFrameSequence : public testing::TestWithParam<SequenceCase> {};
 
