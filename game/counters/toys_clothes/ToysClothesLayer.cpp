@@ -51,7 +51,7 @@ bool ToysClothesLayer::init(const CounterRow& row) {
 
     after(kSentenceAfter, [this] { lionSaySentense(); });
     after(kGoodsAfter, [this] { showEveryToys(); });
-    page_.begin(row.pageName);
+    beginPageView(row.pageName);
     setTouchMode(engine::TouchDispatcher::kFirstPriority, false);
     setTouchEnabled(true);
     return true;

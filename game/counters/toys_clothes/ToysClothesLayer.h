@@ -1,25 +1,22 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/toolkit/PageView.h"
 #include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
+#include "game/counters/toys_clothes/CounterTable.h"
 
 namespace engine {
 class Touch;
 }
 
 namespace pantrio {
-
-namespace toys_clothes {
-struct CounterRow;
-}
 
 // The toy and the clothes counter, one set of rules for both: eight goods on a shelf (some sold out,
 // those sold out last visit back with a badge), a shopping list of goods still on the shelf dropping
@@ -83,7 +80,6 @@ private:
 
     // The item point of item k: its shelf place, moved as the counter's row says.
     [[nodiscard]] engine::Point itemPoint(int k) const;
-    [[nodiscard]] engine::Point shelfPlace(int position) const;
     void addShelfItem(int k, engine::Point at);
     void sellOut(int k);
     void addNewBadge(int k);
@@ -92,11 +88,12 @@ private:
     [[nodiscard]] engine::Sprite* piece(int tag) const;
     // Runs `step` after `seconds` on the layer's own clock (actions, so they go with the layer).
     void after(float seconds, std::function<void()> step);
-    void placeCarried(engine::Point finger);
+    // Where a carried good rides: above the finger, its word card and background beside it.
+    void placeCarried(engine::Node* good, engine::Point finger);
 
     const toys_clothes::CounterRow* row_ = nullptr;
-    PageView page_;
-    std::vector<engine::Point> shelfPlaces_;  // "toysPositionAry", one per shelf position
+    std::array<engine::Point, toys_clothes::kItems>
+        shelfPlaces_;  // "toysPositionAry", one per shelf position
     bool canTouch_ = false;
     int dragTag_ = -1;
     int shelfCount_ = 8;

@@ -8,9 +8,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/counters/base/CounterFrames.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/toys_clothes/CounterTable.h"
 #include "game/counters/toys_clothes/ToysClothesLayer.h"
 
@@ -22,9 +22,8 @@ using namespace toys_clothes;
 constexpr const char* kOk = "s96ok.wav";
 constexpr const char* kWeightChange = "pubweightchange.wav";
 constexpr const char* kWrong = "pubdragwrong.wav";
-constexpr const char* kEnough = "pubenough.mp3";
 constexpr const char* kPackage = "s96Package.WAV";
-constexpr const char* kPackFlash = "s96PackFlash.plist";
+constexpr OneShotParticle kPackFlash{"s96PackFlash.plist", kPackFlashZ};
 constexpr const char* kClosingBox = "s96box2.png";
 constexpr const char* kWrappedBox = "s96box4.png";
 
@@ -50,13 +49,7 @@ bool ToysClothesLayer::onTouchBegan(engine::Touch* touch) {
         return false;
     }
     const engine::Point p = convertToNodeSpace(touch->location());
-    engine::Sprite* item = nullptr;
-    for (const engine::Ptr<engine::Sprite>& candidate : dragToyAry_) {
-        if (candidate->boundingBox().containsPoint(p)) {
-            item = candidate.get();
-            break;
-        }
-    }
+    engine::Sprite* item = ItemDrag::firstHit(dragToyAry_, p);
     if (item == nullptr) {
         return false;
     }
@@ -69,22 +62,21 @@ bool ToysClothesLayer::onTouchBegan(engine::Touch* touch) {
             node->stopAllActions();
         }
     }
-    drag_.pick(item, touch, kCarriedZ);
+    drag_.pick(item, touch, kCarriedZ,
+               [this](engine::Node* good, engine::Point finger) { placeCarried(good, finger); });
+    drag_.follow(touch, p);
     item->runAction(engine::ScaleTo::create(0.2f, kLiftScale));
     fadeTo(childByTag(kShadowTag + k), 0);
     fadeTo(childByTag(kWordCardTag + k), 255);
     fadeTo(childByTag(kCardBackTag + k), 255);
-    placeCarried(p);
     playWordSound(k);
     removeChildByTag(kBadgeTag + k, true);
     return true;
 }
 
-void ToysClothesLayer::placeCarried(engine::Point finger) {
-    const int k = itemOf(dragTag_);
-    if (engine::Node* item = childByTag(dragTag_)) {
-        item->setPosition(finger.x, finger.y + kCarryLift);
-    }
+void ToysClothesLayer::placeCarried(engine::Node* good, engine::Point finger) {
+    const int k = itemOf(good->tag());
+    good->setPosition(finger.x, finger.y + kCarryLift);
     if (engine::Node* card = childByTag(kWordCardTag + k)) {
         card->setPosition(finger + kCarriedCardOffset);
     }
@@ -94,9 +86,7 @@ void ToysClothesLayer::placeCarried(engine::Point finger) {
 }
 
 void ToysClothesLayer::onTouchMoved(engine::Touch* touch) {
-    if (drag_.follows(touch)) {
-        placeCarried(convertToNodeSpace(touch->location()));
-    }
+    drag_.follow(touch, convertToNodeSpace(touch->location()));
 }
 
 void ToysClothesLayer::onTouchEnded(engine::Touch* touch) {
@@ -104,7 +94,7 @@ void ToysClothesLayer::onTouchEnded(engine::Touch* touch) {
         return;
     }
     const engine::Point p = convertToNodeSpace(touch->location());
-    placeCarried(p);
+    drag_.follow(touch, p);
     drag_.drop();
     dropItem(p);
 }
@@ -216,8 +206,7 @@ void ToysClothesLayer::changeToyZorld() {
 // ---- the end of the list
 
 void ToysClothesLayer::lionSayEnoughSentense() {
-    engine::audio().playEffect(kEnough);
-    lionSpeakAction(kEnoughSentence, kLionWordPoint);
+    lionSayEnough(kLionWordPoint);
     after(2.0f, [this] { resetCanTouch(); });
 }
 
@@ -239,10 +228,7 @@ void ToysClothesLayer::packageToys() {
 }
 
 void ToysClothesLayer::packageToysOver() {
-    engine::ParticleSystem* flash = engine::ParticleSystem::create(kPackFlash);
-    flash->setPosition(kPackFlashPoint);
-    flash->setAutoRemoveOnFinish(true);
-    addChild(flash, kPackFlashZ);
+    kPackFlash.play(this, kPackFlashPoint);
     lionHappyAction();
     if (engine::Sprite* front = piece(kBoxFrontTag)) {
         front->setDisplayFrame(counter_frames::frameOrMissing(kWrappedBox));

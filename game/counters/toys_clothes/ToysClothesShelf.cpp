@@ -9,11 +9,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/engine/Engine.h"
-#include "engine/resources/Plist.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/VisitState.h"
 #include "game/counters/base/CounterFrames.h"
+#include "game/counters/base/LayoutFile.h"
+#include "game/counters/base/OneByOne.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/toys_clothes/CounterTable.h"
 #include "game/counters/toys_clothes/ToysClothesLayer.h"
 
@@ -23,12 +24,13 @@ namespace {
 using namespace toys_clothes;
 
 constexpr const char* kLayoutFile = "s96InfoList.plist";
+constexpr const char* kShelfPlaces = "toysPositionAry";
 constexpr const char* kShelfShadow = "s96toySh1.png";
 constexpr const char* kCardBack = "s96wordBg.png";
 constexpr const char* kTick = "s96yes.png";
 constexpr const char* kOpenBox = "s96box1.png";
-constexpr const char* kAppearParticle = "wupinchuxianhou.plist";
-constexpr const char* kPopOut = "pubpopout.wav";
+// The burst of a good appearing on the shelf, and of the box opening.
+constexpr OneShotParticle kAppearBurst{"wupinchuxianhou.plist", kParticleZ, 1, "pubpopout.wav"};
 constexpr const char* kListSound = "s96list.wav";
 
 constexpr float kBackgroundStretch = 1.25f;
@@ -66,49 +68,45 @@ engine::Sprite* frameSprite(const std::string& frame, engine::Point at) {
 // ---- the layout file
 
 void ToysClothesLayer::setInterface() {
-    const engine::PlistValue root =
-        engine::readPlist(engine::files(), engine::Engine::current()->log(), kLayoutFile);
-    for (const engine::PlistValue& entry : root["infoAry"].items()) {
-        const int tag = entry["tag"].asInt();
-        engine::Point at{static_cast<float>(entry["img_x"].asInt()),
-                         static_cast<float>(entry["img_y"].asInt())};
-        if (tag == kBoxTag) {
+    const LayoutFile layout = LayoutFile::read(kLayoutFile);
+    if (layout.loaded() && !layout.has(LayoutFile::kPictures)) {
+        engine::log(std::string(kLayoutFile) + ": no \"" + LayoutFile::kPictures + "\", so no scene pieces");
+    }
+    for (const LayoutFile::Picture& entry : layout.pictures()) {
+        engine::Point at = entry.position;
+        if (entry.tag == kBoxTag) {
             at.y -= kBoxStartDrop;
         }
         engine::Sprite* sprite = nullptr;
         for (const PieceFile& file : row_->pieceFiles) {
-            if (file.file != nullptr && file.tag == tag) {
+            if (file.file != nullptr && file.tag == entry.tag) {
                 sprite = engine::Sprite::create(file.file);
             }
         }
         if (sprite == nullptr) {
-            sprite = engine::Sprite::createWithFrameName(entry["img"].text());
+            sprite = engine::Sprite::createWithFrameName(entry.frame);
         }
         sprite->setPosition(at);
-        if (tag == kBackgroundTag) {
+        if (entry.tag == kBackgroundTag) {
             sprite->setScaleX(kBackgroundStretch);
-        } else if (tag == kSignTag) {
+        } else if (entry.tag == kSignTag) {
             sprite->setScale(kSignScale);
-        } else if (tag == kBoxFrontTag || tag == kBoxGlowTag) {
+        } else if (entry.tag == kBoxFrontTag || entry.tag == kBoxGlowTag) {
             sprite->setOpacity(0);
         }
-        addChild(sprite, entry["zOrder"].asInt(), tag);
+        addChild(sprite, entry.z, entry.tag);
     }
-    for (const engine::PlistValue& entry : root["toysPositionAry"].items()) {
-        shelfPlaces_.emplace_back(static_cast<float>(entry["xx"].asInt()),
-                                  static_cast<float>(entry["yy"].asInt()));
+    // A place the file lacks (or garbles) is the pack's, so every good still stands on the shelf.
+    layout.logShortfall(kShelfPlaces, kItems);
+    for (int position = 0; position < kItems; ++position) {
+        shelfPlaces_[static_cast<std::size_t>(position)] =
+            layout.point(kShelfPlaces, position, kDefaultShelf[static_cast<std::size_t>(position)]);
     }
-}
-
-engine::Point ToysClothesLayer::shelfPlace(int position) const {
-    if (position >= 0 && position < static_cast<int>(shelfPlaces_.size())) {
-        return shelfPlaces_[static_cast<std::size_t>(position)];
-    }
-    return kDefaultShelf[static_cast<std::size_t>(std::clamp(position, 0, kItems - 1))];
 }
 
 engine::Point ToysClothesLayer::itemPoint(int k) const {
-    const engine::Point place = shelfPlace(shelfOrderAry_[static_cast<std::size_t>(k - 1)]);
+    const engine::Point place =
+        shelfPlaces_[static_cast<std::size_t>(shelfOrderAry_[static_cast<std::size_t>(k - 1)])];
     return {place.x + row_->itemOffsetX, place.y};
 }
 
@@ -161,9 +159,9 @@ void ToysClothesLayer::addShelfItem(int k, engine::Point at) {
 }
 
 void ToysClothesLayer::replaceShortAndNewToys() {
-    GameApplication* app = GameApplication::sharedApplication();
-    const int last[2] = {app != nullptr ? app->getShortToyOneTag() : -1,
-                         app != nullptr ? app->getShortToyTwoTag() : -1};
+    VisitState* state = VisitState::shared();
+    const int last[2] = {state != nullptr ? state->getShortToyOneTag() : -1,
+                         state != nullptr ? state->getShortToyTwoTag() : -1};
 
     shortOneTag_ = -1;
     shortTwoTag_ = -1;
@@ -182,9 +180,9 @@ void ToysClothesLayer::replaceShortAndNewToys() {
             sellOut(k);
         }
     }
-    if (app != nullptr) {
-        app->setShortToyOneTag(shortOneTag_);
-        app->setShortToyTwoTag(shortTwoTag_);
+    if (state != nullptr) {
+        state->setShortToyOneTag(shortOneTag_);
+        state->setShortToyTwoTag(shortTwoTag_);
     }
     for (int k = 1; k <= kItems; ++k) {
         if (auto* item = piece(kItemTag + k)) {
@@ -230,30 +228,13 @@ void ToysClothesLayer::lionSaySentense() {
 }
 
 void ToysClothesLayer::showEveryToys() {
-    int j = 0;
+    OneByOne shelf({kAppearSpacing, kAppearAfter, kAppearBurst, OneByOne::Pop::kFadeAndPop});
     for (const int tag : showOrderAry_) {
-        engine::Node* item = childByTag(tag);
-        engine::Node* shadow = childByTag(tag + (kShadowTag - kItemTag));
-        if (item == nullptr) {
-            continue;  // sold out
+        if (engine::Node* item = childByTag(tag)) {  // not sold out
+            shelf.add({item, childByTag(tag + (kShadowTag - kItemTag))});
         }
-        const float wait = kAppearSpacing * static_cast<float>(j) + kAppearAfter;
-        for (engine::Node* node : {item, shadow}) {
-            if (node == nullptr) {
-                continue;
-            }
-            std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(wait)};
-            if (node == item) {
-                steps.push_back(
-                    engine::CallFuncN::create([this](engine::Node* n) { addAppearToyParticle(n); }));
-            }
-            steps.push_back(engine::FadeTo::create(0.1f, 255));
-            steps.push_back(engine::ScaleTo::create(0.2f, 1.3f));
-            steps.push_back(engine::ScaleTo::create(0.2f, 1.0f));
-            node->runAction(engine::Sequence::create(steps));
-        }
-        ++j;
     }
+    shelf.start();
     const float badgesAt = kAppearSpacing * static_cast<float>(shelfCount_) + kBadgesAfter;
     for (int k = 1; k <= kItems; ++k) {
         if (engine::Node* badge = childByTag(kBadgeTag + k)) {
@@ -271,11 +252,7 @@ void ToysClothesLayer::showEveryToys() {
 }
 
 void ToysClothesLayer::addAppearToyParticle(engine::Node* sprite) {
-    engine::ParticleSystem* flash = engine::ParticleSystem::create(kAppearParticle);
-    flash->setPosition(sprite->position());
-    flash->setAutoRemoveOnFinish(true);
-    addChild(flash, kParticleZ);
-    engine::audio().playEffect(kPopOut);
+    kAppearBurst.play(this, sprite->position());
 }
 
 void ToysClothesLayer::listDown() {
