@@ -6,7 +6,10 @@
 #include <ostream>
 
 #include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/SoundWords.h"
 #include "apps/pantrio/HostAnswers.h"
+#include "apps/pantrio/StopSignals.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
@@ -69,12 +72,14 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
       notes_(notes),
       timed_(window),
       record_(settings_.replayHeader),
-      picks_(scenePicks()) {
+      picks_(scenePicks()),
+      captions_(settings_.captions) {
     // The host's stand-ins (the title card, the exit dialog) are what the device's screen would
     // show; the tool panels are the maker's and stay out of screenshots.
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
         gatherView();
         text_.begin(renderer, output);
+        drawCaption(renderer, output, view_.caption, text_);
         overlay_.draw(renderer, output, text_);
     });
     window_.setPanels(
@@ -84,6 +89,7 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
 Player::~Player() {
     window_.setOverlay({});
     window_.setPanels({});
+    engine_.audio().setListener({});
     if (engine_.director().renderer() == &timed_) {
         engine_.director().setRenderer(nullptr);
     }
@@ -118,6 +124,7 @@ bool Player::start() {
     if (!settings_.startScene.empty() && !jumpTo(settings_.startScene)) {
         return false;
     }
+    engine_.audio().setListener([this](const std::string& file, bool music) { heardSound(file, music); });
     pantrio::nativeInit(static_cast<int>(output.width), static_cast<int>(output.height));
     engine_.director().setRenderer(&timed_);
     lastTickCounter_ = SDL_GetPerformanceCounter();
@@ -186,6 +193,10 @@ bool Player::tick(int gameFrames) {
 
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         handleEvent(event);
+    }
+    if (stopSignalled()) {
+        notes_ << "pantrio: ended by a signal\n";
+        return false;
     }
     if (leaving_ && ++leavingFrames_ > kLeavingFrames) {
         return false;  // the game did not end its director: leave anyway

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "apps/pantrio-sim/SceneLine.h"
+#include "apps/pantrio-sim/SoundWords.h"
 #include "apps/pantrio/Player.h"
 #include "apps/pantrio/SceneInspector.h"
 #include "engine/director/Director.h"
@@ -101,7 +102,7 @@ const char* keyHelp() {
   . (period)             while paused: one frame on
   , (comma)              while paused: ten frames on
   F1                     the overlay: frames a second, frame times, the layer, nodes, actions,
-                         simulated time, the last touch
+                         simulated time, the last touch, the last sounds
   F2                     the node inspector: the picture under the mouse outlined and named
   Tab, Shift+Tab         with the inspector: up to its parent, and back down
   F3                     the scene picker: 1-9, 0, a-z, the arrows and Enter, or a click
@@ -111,6 +112,7 @@ const char* keyHelp() {
   F12                    a screenshot of the game without the tool panels, pantrio-DATE-TIME.png
                          in the same folder (never over a file; the path on standard error)
   M                      sound off and on
+  C                      captions: the spoken word at the bottom of the picture while it plays
 )";
 }
 
@@ -187,6 +189,9 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
         case SDLK_m:
             toggleMute();
             return true;
+        case SDLK_c:
+            toggleCaptions();
+            return true;
         default:
             return false;
     }
@@ -243,6 +248,19 @@ void Player::toggleMute() {
         Mix_VolumeMusic(musicVolume_ >= 0 ? musicVolume_ : MIX_MAX_VOLUME);
     }
     notice(muted_ ? "sound off (M turns it on)" : "sound on");
+}
+
+void Player::toggleCaptions() {
+    captions_ = !captions_;
+    notice(captions_ ? "captions on: spoken words show at the bottom (C hides them)" : "captions off");
+}
+
+void Player::heardSound(const std::string& file, bool music) {
+    const double now = engine_.director().uptime();
+    sounds_.heard(file, music, now);
+    if (settings_.verbose) {
+        notes_ << "pantrio: " << sim::soundLine(now, file, music) << '\n';
+    }
 }
 
 void Player::takeScreenshot() {
@@ -319,6 +337,8 @@ void Player::gatherView() {
     view_.frame = framesRun_;
     view_.recording = record_.recording();
     view_.muted = muted_;
+    view_.sounds.assign(sounds_.recent().begin(), sounds_.recent().end());
+    view_.caption = captions_ ? sounds_.caption(director.uptime()) : std::string();
     view_.paused = paused_;
     view_.picks = picks_;
     if (noticeLeft_ <= 0) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PersonalApi.h"
 #include "game/app/toolkit/Roads.h"
 #include "game/host/HostCalls.h"
@@ -170,7 +171,7 @@ void TQMainLayer::init_Action(const std::string& base, int count, engine::Sprite
         }
         numbers.push_back(1);
     }
-    PersonalApi::runFrameAnimation(PersonalApi::frameAnimation(base, numbers, delay), node, repeatForever);
+    frame_kit::play(node, {frame_kit::numberedNames(base, numbers), delay, repeatForever, {}});
 }
 
 void TQMainLayer::updata(float /*dt*/) {

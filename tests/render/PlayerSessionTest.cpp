@@ -577,6 +577,37 @@ TEST(PlayerTools, ScreenshotsNeverOverwriteAFileAndLeaveTheToolPanelsOut) {
     EXPECT_TRUE(s.player().toolsView().stats) << "the overlay was on for the later pictures";
 }
 
+// The listening quiz without sound: the overlay lists the last sounds, and with captions (C) the
+// word the lion says shows at the bottom of the picture, screenshots included.
+TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
+    Session s(640, 384, {}, "quiz 1");
+    ASSERT_TRUE(s.open());
+    s.key(SDLK_c);
+    s.key(SDLK_F1);
+    std::string word;
+    for (int i = 0; i < 600 && word.empty(); ++i) {
+        s.ticks(1);
+        word = s.player().toolsView().caption;
+    }
+    ASSERT_FALSE(word.empty()) << "the quiz said no word";
+    const ToolsView& view = s.player().toolsView();
+    ASSERT_FALSE(view.sounds.empty());
+    EXPECT_LE(view.sounds.size(), SoundsSeen::kKept);
+    EXPECT_NE(view.sounds.back().find("\"" + word + "\""), std::string::npos) << view.sounds.back();
+    // Paused, the same frame with and without the caption.
+    s.key(SDLK_p);
+    const fs::path with = s.dir() / "with.png";
+    const fs::path without = s.dir() / "without.png";
+    const PlayerScript script =
+        parsePlayerScript("screenshot " + with.string() + "\nkey c\nscreenshot " + without.string() + "\n");
+    ASSERT_FALSE(script.error);
+    s.player().setScript(script.lines);
+    s.ticks(10);
+    ASSERT_TRUE(fs::exists(with) && fs::exists(without)) << s.notes();
+    EXPECT_NE(readAll(with), readAll(without)) << "the caption is not in the picture";
+    EXPECT_TRUE(s.player().toolsView().caption.empty());
+}
+
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
     Session s(640, 384, {}, "quiz 2");
     ASSERT_TRUE(s.open());
