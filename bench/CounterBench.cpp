@@ -44,15 +44,25 @@ pantrio::ToysClothesLayer* runningCounter(Simulator& sim) {
     return dynamic_cast<pantrio::ToysClothesLayer*>(scene->children().front().get());
 }
 
-void BM_ShelfWaiting(benchmark::State& state, const char* scene) {
-    std::ostringstream notes;
+// The counter with its list down and the shelf open; null, with the benchmark told, when the
+// simulator did not boot.
+std::unique_ptr<Simulator> listDown(benchmark::State& state, const char* scene, std::ostream& notes) {
     auto sim = boot(notes);
     if (!sim) {
         state.SkipWithError("the simulator did not boot");
-        return;
+        return nullptr;
     }
     sim->jumpToScene(scene);
     sim->frames(kListDown);
+    return sim;
+}
+
+void BM_ShelfWaiting(benchmark::State& state, const char* scene) {
+    std::ostringstream notes;
+    auto sim = listDown(state, scene, notes);
+    if (!sim) {
+        return;
+    }
     for (auto _ : state) {
         sim->frame();
     }
@@ -60,13 +70,10 @@ void BM_ShelfWaiting(benchmark::State& state, const char* scene) {
 
 void BM_GoodCarried(benchmark::State& state, const char* scene) {
     std::ostringstream notes;
-    auto sim = boot(notes);
+    auto sim = listDown(state, scene, notes);
     if (!sim) {
-        state.SkipWithError("the simulator did not boot");
         return;
     }
-    sim->jumpToScene(scene);
-    sim->frames(kListDown);
     const pantrio::ToysClothesLayer* counter = runningCounter(*sim);
     const engine::Node* good =
         counter != nullptr ? counter->childByTag(20 + counter->buyNumAry().front()) : nullptr;
