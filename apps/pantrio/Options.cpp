@@ -75,6 +75,11 @@ constexpr std::array kOptions = {
             o.verbose = true;
             return std::string();
         }},
+    Row{"--no-pause-on-focus-loss", false,
+        [](Options& o, const std::string&) {
+            o.pauseOnFocusLoss = false;
+            return std::string();
+        }},
     Row{"--captions", false,
         [](Options& o, const std::string&) {
             o.captions = true;
@@ -127,6 +132,9 @@ Options:
   --software             draw with SDL's software renderer instead of OpenGL
   --verbose              also write the game's log lines and every sound that starts to
                          standard error
+  --no-pause-on-focus-loss
+                         keep the game running when the window loses the focus (minimized,
+                         it still goes to the background)
   --captions             show each spoken word at the bottom of the picture while it plays (C)
   --version              say the version and leave
   --help                 this text

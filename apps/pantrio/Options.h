@@ -28,6 +28,7 @@ struct Options {
     bool verbose = false;        // the game's log lines and every sound that starts on standard error
     bool captions = false;       // spoken words at the bottom of the picture
     std::string levelsInfoFile;  // the user centre's text that F7 gives the game
+    bool pauseOnFocusLoss = true;
 };
 
 struct OptionsResult {

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
             settings.verbose = options.verbose;
             settings.captions = options.captions;
             settings.levelsInfoFile = options.levelsInfoFile;
+            settings.pauseOnFocusLoss = options.pauseOnFocusLoss;
             Player player(engine, window, answers, settings, std::cout, std::cerr);
             if (!options.scriptFile.empty()) {
                 player.setScript(std::move(script.lines));

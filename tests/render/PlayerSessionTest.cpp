@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -64,7 +65,7 @@ std::string difference(const std::vector<std::string>& replayed, const std::vect
 class Session {
 public:
     explicit Session(int width = 1280, int height = 768, std::string recordFile = {},
-                     std::string startScene = {}, std::string levelsInfoFile = {}) {
+                     std::string startScene = {}, const std::function<void(PlayerSettings&)>& tweak = {}) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         dir_ = fs::temp_directory_path() / ("pantrio-session-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -96,7 +97,9 @@ public:
         settings.titleCardSeconds = 0.25;
         settings.recordFile = std::move(recordFile);
         settings.startScene = std::move(startScene);
-        settings.levelsInfoFile = std::move(levelsInfoFile);
+        if (tweak) {
+            tweak(settings);
+        }
         settings.replayHeader = replayHeader(options_, engine_->config(), window_->outputSize());
         player_ = std::make_unique<Player>(*engine_, *window_, answers_, settings, out_, notes_);
         EXPECT_TRUE(player_->start());
@@ -696,7 +699,8 @@ TEST(PlayerTools, HostAnswersFromTheKeyboardReachTheGameAndReplay) {
     std::vector<std::string> played;
     std::string recording;
     {
-        Session s(640, 384, file.string(), {}, levels.string());
+        Session s(640, 384, file.string(), {},
+                  [&](PlayerSettings& settings) { settings.levelsInfoFile = levels; });
         ASSERT_TRUE(s.open());
         s.key(SDLK_F5);  // still the title card: nothing reaches the game
         EXPECT_NE(s.notes().find("the game has not started yet"), std::string::npos) << s.notes();
@@ -739,6 +743,25 @@ TEST(PlayerTools, HostAnswersFromTheKeyboardReachTheGameAndReplay) {
     EXPECT_TRUE(stored && quiz && loader) << stored << quiz << loader;
     EXPECT_EQ(difference(replay(recording, writable), played), "") << recording;
     fs::remove_all(writable);
+}
+
+TEST(PlayerTools, WithoutPauseOnFocusLossTheGameRunsOnUnfocusedButAMinimizedWindowStillPauses) {
+    Session s(640, 384, {}, {}, [](PlayerSettings& settings) { settings.pauseOnFocusLoss = false; });
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    s.windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    const std::uint64_t unfocused = s.player().framesRun();
+    s.ticks(10);
+    EXPECT_EQ(s.player().framesRun(), unfocused + 10);
+    EXPECT_EQ(s.player().record().text().find("app background"), std::string::npos);
+    s.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    const std::uint64_t minimized = s.player().framesRun();
+    s.ticks(10);
+    EXPECT_EQ(s.player().framesRun(), minimized);
+    EXPECT_NE(s.player().record().text().find("\napp background\n"), std::string::npos);
+    s.windowEvent(SDL_WINDOWEVENT_RESTORED);
+    s.ticks(10);
+    EXPECT_GT(s.player().framesRun(), minimized);
 }
 
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
