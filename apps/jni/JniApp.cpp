@@ -12,7 +12,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/jni/JniHost.h"
-#include "game/host/NativeEntry.h"
+#include "game/app/NativeEntry.h"
 
 namespace pantrio::jniapp {
 namespace {

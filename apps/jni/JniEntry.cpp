@@ -4,7 +4,7 @@
 
 #include "apps/jni/JniApp.h"
 #include "engine/jni/JniHost.h"
-#include "game/host/NativeEntry.h"
+#include "game/app/NativeEntry.h"
 
 extern "C" {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/host/NativeEntry.h"
+#include "game/app/NativeEntry.h"
 
 namespace pantrio::sim {
 namespace {

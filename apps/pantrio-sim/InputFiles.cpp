@@ -1,15 +1,17 @@
 #include "apps/pantrio-sim/InputFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/resources/FileUtils.h"
 
 namespace pantrio::sim {
 namespace {
 
 // What every pack holds: the main menu's atlas, the first thing the game shows.
 constexpr const char* kPackMark = "mainSceneImg.plist";
+// A script of hours of play is some megabytes; more is not a script.
+constexpr std::size_t kMaxScriptBytes = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -28,21 +30,12 @@ std::string assetPackProblem(const std::string& dir) {
 }
 
 bool readScriptFile(const std::string& path, std::string& text, std::string& problem) {
-    // A folder opens as a stream that reads nothing: it would pass for an empty script.
-    if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
-        problem = "cannot read the script '" + path + "': it is a folder";
+    engine::FileRead read = engine::readRegularFile(path, kMaxScriptBytes);
+    if (!read.data) {
+        problem = "cannot read the script '" + path + "': it " + read.problem;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    if (in) {
-        all << in.rdbuf();
-    }
-    if (!in || in.bad()) {
-        problem = "cannot read the script '" + path + "'";
-        return false;
-    }
-    text = std::move(all).str();
+    text = std::move(*read.data);
     return true;
 }
 

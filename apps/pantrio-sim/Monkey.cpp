@@ -28,7 +28,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneTable.h"
-#include "game/app/SelfCheck.h"
+#include "game/app/toolkit/SelfCheck.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -23,8 +23,8 @@
 #include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
+#include "game/app/NativeEntry.h"
 #include "game/host/HostMethods.h"
-#include "game/host/NativeEntry.h"
 
 #ifndef PANTRIO_DEFAULT_ASSETS_DIR
 #define PANTRIO_DEFAULT_ASSETS_DIR ""

@@ -12,7 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/window/WindowRenderer.h"
-#include "game/host/NativeEntry.h"
+#include "game/app/NativeEntry.h"
 
 namespace pantrio::player {
 namespace {

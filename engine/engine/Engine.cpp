@@ -52,7 +52,7 @@ struct Engine::Parts {
     Clock clock;
     AutoreleasePool pool;
     FileUtils files;
-    TextureCache textures{files, trace};
+    TextureCache textures{files, trace, log};
     SpriteFrameCache frames{files, textures, log};
     Scheduler scheduler;
     ActionManager actions;

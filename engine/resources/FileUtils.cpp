@@ -6,9 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -85,20 +84,93 @@ bool FileUtils::exists(const std::string& name) const {
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    return read(name).data;
+}
+
+FileRead FileUtils::read(const std::string& name, std::size_t limit) const {
     const std::string path = fullPath(name);
-    if (path.empty() || isFolder(path)) {
-        return std::nullopt;
+    if (path.empty()) {
+        return {std::nullopt, "is not found"};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    return readRegularFile(path, limit);
+}
+
+namespace {
+
+const char* kindOf(mode_t mode) {
+    struct Kind {
+        mode_t type;
+        const char* name;
+    };
+    static constexpr Kind kKinds[] = {{S_IFDIR, "a folder"},
+                                      {S_IFIFO, "a FIFO"},
+                                      {S_IFCHR, "a character device"},
+                                      {S_IFBLK, "a block device"},
+                                      {S_IFSOCK, "a socket"}};
+    for (const Kind& kind : kKinds) {
+        if ((mode & S_IFMT) == kind.type) {
+            return kind.name;
+        }
     }
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
+    return "not a file";
+}
+
+std::string notRegular(mode_t mode) {
+    return std::string("is ") + kindOf(mode) + ", not a regular file";
+}
+
+std::string readError(int error) {
+    return std::string("cannot be read: ") + std::strerror(error);
+}
+
+}  // namespace
+
+FileRead readRegularFile(const std::string& path, std::size_t limit) {
+    // Looked at before it is opened, so that a device is never opened at all; and again after,
+    // since the name may have changed in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {std::nullopt, readError(errno)};
     }
-    return std::move(data).str();
+    if (!S_ISREG(st.st_mode)) {
+        return {std::nullopt, notRegular(st.st_mode)};
+    }
+    // Non-blocking: should a FIFO take the file's place after the look, the open does not wait for
+    // a writer; a regular file ignores the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return {std::nullopt, readError(errno)};
+    }
+    FileRead result;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.problem = notRegular(st.st_mode);
+        ::close(fd);
+        return result;
+    }
+    std::string data;
+    data.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), limit));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            result.problem = readError(errno);
+            break;
+        }
+        if (n == 0) {
+            result.data = std::move(data);
+            break;
+        }
+        if (data.size() + static_cast<std::size_t>(n) > limit) {
+            result.problem = "is larger than " + std::to_string(limit) + " bytes";
+            break;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return result;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -139,6 +211,30 @@ bool isSpecialFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+// Opens the new file that will be renamed over the target. Only this code makes that name, so
+// anything else found there (a folder, a FIFO, a link, left by a stranger or a damaged disk) is
+// cleared first: writing through it would fail, block or land elsewhere, and fail again at every
+// flush. When it cannot be cleared, a name of its own beside it is taken instead.
+int openNewFile(std::string& temp) {
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::error_code ec;
+        fs::remove_all(temp, ec);
+    }
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0 || (errno != EISDIR && errno != ELOOP && errno != ENXIO && errno != EEXIST)) {
+        return fd;
+    }
+    std::string unique = temp + "-XXXXXX";
+    const int own = ::mkstemp(unique.data());
+    if (own >= 0) {
+        ::fchmod(own, 0644);
+        temp = std::move(unique);
+    }
+    return own;
+}
+
 }  // namespace
 
 bool writeFileReplacing(const std::string& path, const std::string& data) {
@@ -147,8 +243,8 @@ bool writeFileReplacing(const std::string& path, const std::string& data) {
     }
     // The new file sits beside the target so that the rename stays on one file system, and it is
     // synced before the rename so that the name never points at data still in flight.
-    const std::string temp = path + FileUtils::kNewFileSuffix;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp = path + FileUtils::kNewFileSuffix;
+    const int fd = openNewFile(temp);
     if (fd < 0) {
         return false;
     }

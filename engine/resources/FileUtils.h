@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,22 @@ namespace engine {
 //   std::string path = files.fullPath("s94animalsList.plist");  // "" when not found
 //   auto text = files.readFile("s94animalsList.plist");           // nullopt when not readable
 //
+// Only regular files are read (see `readRegularFile`).
+//
 // The folder operations (`createFolder`, `listFolder`, `isFolder`, `removeFile`) take an absolute
 // path, or a path relative to the writable folder.
+// What reading a whole file gave: its bytes, or a short reason why there are none ("is a FIFO, not
+// a regular file", "cannot be read: Input/output error", "is larger than 67108864 bytes").
+struct FileRead {
+    std::optional<std::string> data;
+    std::string problem;
+};
+// Reads the regular file at `path` whole. Anything else (a folder, a FIFO, a device, a socket) is
+// refused without waiting on it: a FIFO with no writer would block the game thread for ever. A read
+// error is an error, never a short file; a file of more than `limit` bytes is refused rather than
+// read until memory runs out.
+FileRead readRegularFile(const std::string& path, std::size_t limit);
+
 // Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
 // renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`
 // before, and errno tells why. A device or a pipe at `path` is written in place instead (a rename
@@ -32,11 +47,15 @@ public:
 
     // What `writeFileAtomically` appends to the target's name for the file it writes first.
     static constexpr const char* kNewFileSuffix = ".new";
+    // The most `readFile` reads of one file: far above any picture, list or script of the game.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
 
     // The full path of a file or folder, or "" when it exists in neither place.
     [[nodiscard]] std::string fullPath(const std::string& name) const;
     [[nodiscard]] bool exists(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
+    // As `readFile`, with the reason when there is nothing ("is not found", or `readRegularFile`'s).
+    [[nodiscard]] FileRead read(const std::string& name, std::size_t limit = kMaxReadBytes) const;
 
     // The writable folder, absolute, always ending in '/'.
     [[nodiscard]] const std::string& writablePath() const { return writable_; }

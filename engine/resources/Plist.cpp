@@ -254,13 +254,14 @@ PlistValue parsePlist(std::string_view xml, std::string* error) {
 }
 
 PlistValue readPlist(const FileUtils& files, Log& log, const std::string& name) {
-    const std::optional<std::string> text = files.readFile(name);
-    if (!text) {
-        log.line("plist: cannot read " + name + ": file not found");
+    const FileRead read = files.read(name);
+    if (!read.data) {
+        log.line("plist: cannot read " + name + ": " +
+                 (files.exists(name) ? "it " + read.problem : std::string("file not found")));
         return {};
     }
     std::string error;
-    PlistValue value = parsePlist(*text, &error);
+    PlistValue value = parsePlist(*read.data, &error);
     if (!error.empty()) {
         log.line("plist: cannot read " + name + ": " + error);
         return {};

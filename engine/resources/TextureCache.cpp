@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageSize.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {
 
-TextureCache::TextureCache(FileUtils& files, Trace& trace) : files_(files), trace_(trace) {}
+TextureCache::TextureCache(FileUtils& files, Trace& trace, Log& log)
+    : files_(files), trace_(trace), log_(log) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -22,6 +24,12 @@ Texture* TextureCache::addImage(const std::string& name) {
         if (const std::optional<std::string> data = files_.readFile(path)) {
             size = readImageSize(*data);
         }
+    }
+    if (size && (size->width > kMaxSide || size->height > kMaxSide)) {
+        log_.line("textures: " + name + " declares " + std::to_string(size->width) + " x " +
+                  std::to_string(size->height) + " pixels, more than " + std::to_string(kMaxSide) +
+                  " a side; not loaded");
+        size.reset();
     }
     if (!size) {
         trace_.emit("missing", {{"what", "file"}, {"name", name}});

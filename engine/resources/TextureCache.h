@@ -12,12 +12,15 @@
 namespace engine {
 
 class FileUtils;
+class Log;
 class Trace;
 
 enum class TextureEvent { Removed, Reloaded };
 
 // Loads each picture once and shares it. A picture that cannot be found or read gives null and a
-// trace `missing` {"what":"file","name":...}.
+// trace `missing` {"what":"file","name":...}. So does a picture whose header declares more than
+// `kMaxSide` pixels a side, with a log line: its pixels would take gigabytes, whatever file (the
+// pack, a downloaded icon) it came from, and no renderer is ever asked to load it.
 //
 //   Texture* t = textures.addImage("s94bg.png");
 //   ...
@@ -26,7 +29,11 @@ class TextureCache {
 public:
     using Listener = std::function<void(const Texture*, TextureEvent)>;
 
-    TextureCache(FileUtils& files, Trace& trace);
+    // The largest side a picture of the game may have: what small devices' graphics take, and four
+    // times the design area's width.
+    static constexpr int kMaxSide = 4096;
+
+    TextureCache(FileUtils& files, Trace& trace, Log& log);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -49,6 +56,7 @@ private:
 
     FileUtils& files_;
     Trace& trace_;
+    Log& log_;
     std::map<std::string, Ptr<Texture>> textures_;
     std::vector<std::pair<int, Listener>> listeners_;
     unsigned nextId_ = 1;

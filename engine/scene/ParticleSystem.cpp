@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
@@ -17,10 +18,48 @@ namespace engine {
 
 namespace {
 
-float number(const PlistValue& list, const char* key, float fallback = 0) {
-    const PlistValue* value = list.find(key);
-    return value != nullptr && value->isScalar() ? value->asFloat() : fallback;
-}
+// What any effect of the game needs, and far below what would run memory out or overflow a cast:
+// the particles alive at once, seconds, and a particle's size in points.
+constexpr float kMaxParticles = 2000;
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxSize = 4096;
+// Speeds, angles, offsets and colours: far off the design area, but finite.
+constexpr float kMaxMagnitude = 1e6f;
+
+// The numbers of one particle list, each kept within its range: the list is outside input, and a
+// value outside (4000000000 particles, 1e12, inf) is taken as the nearest bound, with a log line.
+class Numbers {
+public:
+    Numbers(const PlistValue& list, const std::string& file, Log& log)
+        : list_(list), file_(file), log_(log) {}
+
+    float operator()(const char* key, float fallback = 0, float low = -kMaxMagnitude,
+                     float high = kMaxMagnitude) const {
+        const PlistValue* value = list_.find(key);
+        if (value == nullptr || !value->isScalar()) {
+            return fallback;
+        }
+        const double read = value->asDouble();
+        if (read >= low && read <= high) {
+            return static_cast<float>(read);
+        }
+        const float used = std::isnan(read) ? std::clamp(fallback, low, high) : read < low ? low : high;
+        log_.line("particles: " + file_ + ": " + key + " " + value->text() + " is out of " + text(low) +
+                  ".." + text(high) + "; " + text(used) + " used");
+        return used;
+    }
+
+private:
+    static std::string text(float v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    }
+
+    const PlistValue& list_;
+    const std::string& file_;
+    Log& log_;
+};
 
 Color4F lerp(const Color4F& a, const Color4F& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -81,27 +120,32 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     if (!list.isDictionary()) {
         return true;  // readPlist has logged why
     }
-    duration_ = number(list, "duration");
-    maxParticles_ = static_cast<unsigned>(std::max(0.0f, number(list, "maxParticles")));
-    life_ = {number(list, "particleLifespan"), number(list, "particleLifespanVariance")};
-    angle_ = {number(list, "angle"), number(list, "angleVariance")};
-    speed_ = {number(list, "speed"), number(list, "speedVariance")};
-    gravity_ = {number(list, "gravityx"), number(list, "gravityy")};
-    sourceVariance_ = {number(list, "sourcePositionVariancex"), number(list, "sourcePositionVariancey")};
-    startSize_ = {number(list, "startParticleSize"), number(list, "startParticleSizeVariance")};
-    endSize_ = {number(list, "finishParticleSize", startSize_.base),
-                number(list, "finishParticleSizeVariance")};
-    startSpin_ = {number(list, "rotationStart"), number(list, "rotationStartVariance")};
-    endSpin_ = {number(list, "rotationEnd", startSpin_.base), number(list, "rotationEndVariance")};
+    const Numbers number(list, plist, c->log);
+    // Negative durations mean for ever, and negative lives and sizes are taken as 0 as each
+    // particle is made: only their magnitude is bounded.
+    duration_ = number("duration", 0, -kMaxMagnitude, kMaxSeconds);
+    maxParticles_ = static_cast<unsigned>(number("maxParticles", 0, 0, kMaxParticles));
+    const auto seconds = [&](const char* key) { return number(key, 0, -kMaxSeconds, kMaxSeconds); };
+    const auto size = [&](const char* key, float fallback) {
+        return number(key, fallback, -kMaxSize, kMaxSize);
+    };
+    life_ = {seconds("particleLifespan"), seconds("particleLifespanVariance")};
+    angle_ = {number("angle"), number("angleVariance")};
+    speed_ = {number("speed"), number("speedVariance")};
+    gravity_ = {number("gravityx"), number("gravityy")};
+    sourceVariance_ = {number("sourcePositionVariancex"), number("sourcePositionVariancey")};
+    startSize_ = {size("startParticleSize", 0), size("startParticleSizeVariance", 0)};
+    endSize_ = {size("finishParticleSize", startSize_.base), size("finishParticleSizeVariance", 0)};
+    startSpin_ = {number("rotationStart"), number("rotationStartVariance")};
+    endSpin_ = {number("rotationEnd", startSpin_.base), number("rotationEndVariance")};
     const auto color = [&](const char* prefix, float fallback) {
         const std::string p(prefix);
-        return Color4F{
-            number(list, (p + "Red").c_str(), fallback), number(list, (p + "Green").c_str(), fallback),
-            number(list, (p + "Blue").c_str(), fallback), number(list, (p + "Alpha").c_str(), fallback)};
+        return Color4F{number((p + "Red").c_str(), fallback), number((p + "Green").c_str(), fallback),
+                       number((p + "Blue").c_str(), fallback), number((p + "Alpha").c_str(), fallback)};
     };
     startColor_ = {color("startColor", 1), color("startColorVariance", 0)};
     endColor_ = {color("finishColor", 1), color("finishColorVariance", 0)};
-    additive_ = number(list, "blendFuncDestination") == 1;
+    additive_ = number("blendFuncDestination") == 1;
     if (const PlistValue* texture = list.find("textureFileName");
         texture != nullptr && !texture->text().empty()) {
         texture_ = c->textures.addImage(texture->text());

@@ -30,7 +30,10 @@ class Texture;
 // gravityy, sourcePositionVariancex, sourcePositionVariancey, startParticleSize,
 // startParticleSizeVariance, finishParticleSize, finishParticleSizeVariance, rotationStart,
 // rotationStartVariance, rotationEnd, rotationEndVariance, start/finishColor{Red,Green,Blue,Alpha}
-// and their *VarianceRed... companions, blendFuncDestination (1: additive), textureFileName.
+// and their *VarianceRed... companions, blendFuncDestination (1: additive), textureFileName. Each
+// number is kept within a range no effect needs to leave (at most 2000 particles, an hour, 4096
+// points a particle, a million for the rest); a value outside is taken as the nearest bound, with
+// a log line naming the file and the key.
 //
 //   auto* stars = ParticleSystem::create("unitBtnClick.plist");
 //   stars->setAutoRemoveOnFinish(true);

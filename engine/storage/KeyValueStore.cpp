@@ -5,6 +5,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/trace/Trace.h"
@@ -40,12 +42,15 @@ void KeyValueStore::load() {
     if (!files_.exists(path)) {
         return;  // a first run: nothing stored yet
     }
-    const std::optional<std::string> text = files_.readFile(path);
+    const FileRead read = files_.read(path, kMaxFileBytes);
+    if (!read.data) {
+        keepAside(path, read.problem);
+        return;
+    }
+    const std::string& text = *read.data;
     rapidjson::Document doc;
     std::string problem;
-    if (!text) {
-        problem = "cannot be read";
-    } else if (doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size()).HasParseError()) {
+    if (doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size()).HasParseError()) {
         // Iterative: a damaged file nested deep must not run the stack out.
         problem = std::string("is not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
                   " at byte " + std::to_string(doc.GetErrorOffset()) + ")";
@@ -71,6 +76,21 @@ void KeyValueStore::load() {
         }
         // Anything else was not written by this store; leave it out.
     }
+}
+
+void KeyValueStore::keepAside(const std::string& path, const std::string& problem) {
+    // What cannot be read may still hold the child's settings (a disk error, a wrong owner): the
+    // next flush must not write over it, so it moves to a name of its own, and the game plays on
+    // defaults. Only when every such name is taken does it stay where it is.
+    std::string kept;
+    for (int i = 0; i < kAsideNames && kept.empty(); ++i) {
+        const std::string aside = path + kAsideSuffix + (i == 0 ? "" : "-" + std::to_string(i));
+        if (!files_.exists(aside) && ::rename(path.c_str(), aside.c_str()) == 0) {
+            kept = aside;
+        }
+    }
+    log_.line("store: " + path + " " + problem + "; " +
+              (kept.empty() ? "left where it is" : "kept as " + kept) + "; using defaults");
 }
 
 int KeyValueStore::intValue(const std::string& key, int defaultValue) {

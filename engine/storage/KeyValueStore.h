@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -13,7 +14,10 @@ class Trace;
 // The small settings store of the device: typed values by key, kept in "pantrio-store.json" in the
 // writable folder. The file is read on first use; `flush` writes the whole store as a new file and
 // renames it over the old one, so a crash never leaves half a file. A missing file is an empty
-// store; a damaged one reads as empty too, with one log line.
+// store; a damaged one reads as empty too, with one log line. A file that cannot be read at all (a
+// read error, a FIFO, a device, a folder, more than `kMaxFileBytes`) is moved aside to
+// "pantrio-store.json.unreadable" (or "...unreadable-1" and on when taken), with one log line, and
+// the store starts from defaults.
 //
 //   int child = store.intValue("childId", 0);
 //   store.setInt("childId", 7);
@@ -24,6 +28,9 @@ class Trace;
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "pantrio-store.json";
+    static constexpr const char* kAsideSuffix = ".unreadable";
+    // A few keys of settings take some hundred bytes; a file far larger is not ours.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     KeyValueStore(FileUtils& files, Trace& trace, Log& log);
     // Writes unflushed changes (without trace or log: those may be gone already).
@@ -47,6 +54,7 @@ public:
 private:
     using Value = std::variant<int, bool, std::string>;
     void load();
+    void keepAside(const std::string& path, const std::string& problem);
     bool write();
 
     FileUtils& files_;
@@ -55,6 +63,7 @@ private:
     std::map<std::string, Value> values_;
     bool loaded_ = false;
     bool dirty_ = false;
+    static constexpr int kAsideNames = 10;
 };
 
 }  // namespace engine

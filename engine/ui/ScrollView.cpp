@@ -295,8 +295,9 @@ void ScrollView::flingStep() {
     const Point at = container_->position();
     const Point low = minContainerOffset();
     const Point high = maxContainerOffset();
-    const float marginX = bounceable_ ? viewSize_.width * kBounceShare : 0;
-    const float marginY = bounceable_ ? viewSize_.height * kBounceShare : 0;
+    const Size margin = bounceMargin();
+    const float marginX = margin.width;
+    const float marginY = margin.height;
     const bool slow =
         std::fabs(scrollDistance_.x) <= kStopDistance && std::fabs(scrollDistance_.y) <= kStopDistance;
     const bool atEnd = at.x >= high.x + marginX || at.x <= low.x - marginX || at.y >= high.y + marginY ||
@@ -311,6 +312,24 @@ void ScrollView::endFling() {
     unschedule(kFlingKey);
     onFlingEnded();
     relocate();
+}
+
+Size ScrollView::bounceMargin() const {
+    if (!bounceable_) {
+        return {};
+    }
+    if (bounceMargin_ >= 0) {
+        return {bounceMargin_, bounceMargin_};
+    }
+    return {viewSize_.width * kBounceShare, viewSize_.height * kBounceShare};
+}
+
+void ScrollView::settleIntoRange() {
+    // A return already under way aims where the content was when it began: aim again from here.
+    if (touches_.empty() && !flinging_) {
+        stopRelocation();
+        relocate();
+    }
 }
 
 void ScrollView::relocate() {

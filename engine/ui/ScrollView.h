@@ -40,10 +40,12 @@ public:
 // the gesture as moved; later moves inside the view shift the container along the view's direction.
 // Lifting the finger after a moving gesture flings: every frame the container moves by the last
 // move's distance, which then shrinks by 0.95, until both its parts are at most one point or the
-// container reaches an end of its bounce range; then the container comes back into its offsets in
-// 0.15 s, as it does when the last finger goes without a fling (a tap during that return, or a
-// cancelled drag). A second finger before the content moved pinches the zoom (between the min and max
-// scale).
+// container reaches an end of its bounce range (its offsets widened by the bounce margin, 20 % of
+// the view unless set); then the container comes back into its offsets in 0.15 s, as it does when
+// the last finger goes without a fling (a tap during that return, or a cancelled drag). A delegate
+// that holds the content nearer its ends than the margin sets a margin within its own limits, or
+// the fling would rest on them until it has slowed down. A second finger before the content moved pinches the
+// zoom (between the min and max scale).
 //
 // A derived class may refuse moves and hear about taps and the end of a fling (the protected hooks).
 //
@@ -81,6 +83,10 @@ public:
     [[nodiscard]] ScrollViewDelegate* delegate() const { return delegate_; }
     void setBounceable(bool bounceable) { bounceable_ = bounceable; }
     [[nodiscard]] bool isBounceable() const { return bounceable_; }
+    // How far past each end a fling may run (points, both directions alike); negative: the share of
+    // the view, `kBounceShare`.
+    void setBounceMargin(float points) { bounceMargin_ = points; }
+    [[nodiscard]] Size bounceMargin() const;
 
     // Moves the container (tells the delegate); animated: over `kRelocateSeconds`, telling the
     // delegate every frame.
@@ -88,6 +94,11 @@ public:
     [[nodiscard]] Point contentOffset() const;
     [[nodiscard]] Point minContainerOffset() const;
     [[nodiscard]] Point maxContainerOffset() const;
+    // Brings the content back into its offsets (animated) when no finger holds it and no fling
+    // runs: for content that something else moved (an action on the container, say).
+    void settleIntoRange();
+    // The content is on its way back into range.
+    [[nodiscard]] bool isRelocating() const { return animating_; }
 
     void setMinScale(float scale) { minScale_ = scale; }
     void setMaxScale(float scale) { maxScale_ = scale; }
@@ -139,6 +150,7 @@ private:
     Direction direction_ = Direction::both;
     ScrollViewDelegate* delegate_ = nullptr;
     bool bounceable_ = true;
+    float bounceMargin_ = -1;
 
     std::vector<Ptr<Touch>> touches_;
     Point touchPoint_;  // view coordinates: where the last taken move ended

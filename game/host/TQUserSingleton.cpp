@@ -95,10 +95,14 @@ void TQUserSingleton::parseTheLevelsInfo(const std::string& text) {
     if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data")) {
         return;
     }
-    // A missing or non-integer id reads as 0, the stored default.
+    // Without a whole id in int's range there is no child to compare: reading it as 0 would sign
+    // the stored child out and reset its flags on a text the plug-in got wrong.
     const rapidjson::Value* child = member(doc, "childId");
-    const int id = child != nullptr && child->IsInt() ? child->GetInt() : 0;
-    checkTheChildId(id);
+    if (child == nullptr || !child->IsInt()) {
+        engine::log("parseTheLevelsInfo: no integer childId, the stored child stays");
+        return;
+    }
+    checkTheChildId(child->GetInt());
 }
 
 void TQUserSingleton::checkTheChildId(int id) {

@@ -20,7 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "game/app/PersonalApi.h"
+#include "game/app/toolkit/PersonalApi.h"
 #include "game/quiz/MyWinLayer.h"
 #include "game/quiz/QuizData.h"
 #include "game/scenes/NewChooseLayer.h"

@@ -4,10 +4,10 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/app/PageView.h"
-#include "game/app/SceneAtlases.h"
-#include "game/app/SceneKit.h"
-#include "game/app/SelfCheck.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SceneAtlases.h"
+#include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
 
 namespace engine {
 class Node;

@@ -16,8 +16,8 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/PersonalApi.h"
-#include "game/app/Roads.h"
+#include "game/app/toolkit/PersonalApi.h"
+#include "game/app/toolkit/Roads.h"
 #include "game/counters/desserts/BuyDessertsLayer.h"
 #include "game/counters/seafood/TQSeaFoodLayer.h"
 #include "game/counters/toys_clothes/BuyClothesLayer.h"
@@ -46,6 +46,9 @@ constexpr float kFirstPictureX = 100;
 constexpr float kPictureGap = 100;
 constexpr float kPictureY = 50;
 constexpr engine::Size kStripContent{5620, 768};
+// A fling ends this far past either end of the strip's content. The clamp holds the strip 100 points
+// past its right end, so a wider margin would leave a fling resting on the clamp until it slowed.
+constexpr float kBounceMargin = NewChooseLayer::kOffsetMax;
 // A touch whose x moved less than this (either way) still chooses.
 constexpr int kTapReach = 50;
 constexpr int kFirstTag = 200;
@@ -126,6 +129,7 @@ void NewChooseLayer::initScroll() {
     strip_->setDelegate(this);
     strip_->setTouchEnabled(true);
     strip_->setDirection(engine::ScrollView::Direction::horizontal);
+    strip_->setBounceMargin(kBounceMargin);
     // Pulled back to the largest offset at once by scrollViewDidScroll.
     strip_->setContentOffset({kStartOffset, 0});
 
@@ -152,7 +156,11 @@ void NewChooseLayer::initScroll() {
     }
 
     addChild(strip_, 1);
-    content->runAction(engine::MoveBy::create(kSlideSeconds, {kSlide, 0}));
+    // A drag during the slide moves the content as well, and the slide goes on after the finger has
+    // brought it back into range: it comes back once more when the slide ends.
+    content->runAction(
+        engine::Sequence::create({engine::MoveBy::create(kSlideSeconds, {kSlide, 0}),
+                                  engine::CallFunc::create([this] { strip_->settleIntoRange(); })}));
 }
 
 void NewChooseLayer::onEnter() {
@@ -282,6 +290,15 @@ void NewChooseLayer::selfCheck(std::vector<std::string>& faults) const {
     if (x < kOffsetMin - std::fabs(kSlide) || x > kOffsetMax) {
         faults.push_back("the strip's offset " + std::to_string(x) + " is outside " +
                          std::to_string(kOffsetMin) + " to " + std::to_string(kOffsetMax));
+    }
+    // Left alone (no finger, no fling, no return, the slide over), the strip shows only its content.
+    const bool resting = strip_->heldTouchCount() == 0 && !strip_->isFlinging() && !strip_->isRelocating() &&
+                         strip_->container()->runningActionCount() == 0;
+    const float low = strip_->minContainerOffset().x;
+    const float high = strip_->maxContainerOffset().x;
+    if (resting && (x < low || x > high)) {
+        faults.push_back("the strip rests at offset " + std::to_string(x) + ", past its content (" +
+                         std::to_string(low) + " to " + std::to_string(high) + ")");
     }
 }
 

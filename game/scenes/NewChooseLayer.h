@@ -7,11 +7,11 @@
 #include "engine/core/Ptr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/PageView.h"
-#include "game/app/SceneAtlases.h"
-#include "game/app/SceneKit.h"
-#include "game/app/SelfCheck.h"
-#include "game/app/TQScrollView.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SceneAtlases.h"
+#include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TQScrollView.h"
 
 namespace engine {
 class Touch;

@@ -4,7 +4,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Roads.h"
+#include "game/app/toolkit/Roads.h"
 
 namespace pantrio {
 

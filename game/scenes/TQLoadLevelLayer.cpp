@@ -6,7 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
-#include "game/app/Roads.h"
+#include "game/app/toolkit/Roads.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 
 namespace pantrio {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "game/app/SceneKit.h"
+#include "game/app/toolkit/SceneKit.h"
 
 namespace pantrio {
 

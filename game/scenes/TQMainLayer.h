@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
-#include "game/app/PageView.h"
-#include "game/app/SceneAtlases.h"
-#include "game/app/SceneKit.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SceneAtlases.h"
+#include "game/app/toolkit/SceneKit.h"
 
 namespace engine {
 class Action;

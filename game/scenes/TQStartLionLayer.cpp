@@ -11,8 +11,8 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/PersonalApi.h"
-#include "game/app/Roads.h"
+#include "game/app/toolkit/PersonalApi.h"
+#include "game/app/toolkit/Roads.h"
 #include "game/scenes/NewChooseLayer.h"
 
 namespace pantrio {

@@ -2,7 +2,8 @@
 // traces for the same seed, clock and script.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <stdlib.h>  // mkdtemp
+#include <stdlib.h>    // mkdtemp
+#include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
 
 #include <chrono>
@@ -245,6 +246,7 @@ TEST_F(EndToEndTest, BadArgumentsAndScriptBytesGiveAClearMessageAndANonZeroExit)
     fs::create_directory(path("folder"));
     fs::create_directory(path("empty-pack"));
     writeFile(path("a-file"), "x");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -254,6 +256,11 @@ TEST_F(EndToEndTest, BadArgumentsAndScriptBytesGiveAClearMessageAndANonZeroExit)
     };
     const std::vector<Case> cases = {
         {"a script that is a folder", {"--script", path("folder").string()}, "", 1, "it is a folder"},
+        // A file whose every read fails (reading the process's memory at offset 0 gives EIO): an
+        // error, not an empty script that exits 0.
+        {"a script whose read fails", {"--script", "/proc/self/mem"}, "", 1, "cannot be read"},
+        {"a script that is a FIFO with no writer", {"--script", path("fifo").string()}, "", 1, "is a FIFO"},
+        {"a script that is an endless device", {"--script", "/dev/zero"}, "", 1, "is a character device"},
         {"a pack that is not there",
          {"--assets", path("nothing").string()},
          "wait 0.1\n",

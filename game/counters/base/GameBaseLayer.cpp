@@ -15,8 +15,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/PersonalApi.h"
-#include "game/app/Roads.h"
+#include "game/app/toolkit/PersonalApi.h"
+#include "game/app/toolkit/Roads.h"
 #include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
 #include "game/scenes/NewChooseLayer.h"
@@ -33,6 +33,7 @@ constexpr const char* kIdleSound = "publionradom.wav";
 constexpr const char* kClick = "pubclick.mp3";
 constexpr const char* kClickBig = "pubclickBig.wav";
 constexpr const char* kPopOut = "pubpopout.wav";
+constexpr const char* kEnough = "pubenough.mp3";
 
 constexpr engine::Point kLionPoint{180, 98};
 constexpr float kLionScale = 0.8f;
@@ -186,13 +187,49 @@ void GameBaseLayer::clickPayButton() {
                                     roads::throughWhite(roads::kFadeNormal));
 }
 
-void GameBaseLayer::payButtonAction(engine::Node* node) {
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create({
+namespace {
+
+engine::Sequence* onePulse() {
+    return engine::Sequence::create({
         engine::ScaleTo::create(0.2f, 1.1f),
         engine::ScaleTo::create(0.2f, 1.0f),
         engine::ScaleTo::create(0.2f, 0.9f),
         engine::ScaleTo::create(0.2f, 1.0f),
-    })));
+    });
+}
+
+}  // namespace
+
+void GameBaseLayer::payButtonAction(engine::Node* node) {
+    node->runAction(engine::RepeatForever::create(onePulse()));
+}
+
+void GameBaseLayer::payButtonAction(engine::Node* node, unsigned times) {
+    node->runAction(engine::Repeat::create(onePulse(), times));
+}
+
+void GameBaseLayer::syncPayButton(int amount) {
+    if (amount > 0) {
+        if (!isHavePayBtn()) {
+            addPayButton();
+        }
+        amountToPay_ = amount;
+        return;
+    }
+    if (isHavePayBtn()) {
+        removePayButton();
+    }
+    amountToPay_ = 0;
+}
+
+void GameBaseLayer::lionSayEnough(engine::Point at) {
+    lionSpeakAction(kEnoughSentence, at);
+    engine::audio().playEffect(kEnough);
+}
+
+engine::Action* GameBaseLayer::init_Action(const std::string& base, int count, engine::Sprite* node,
+                                           bool repeatForever, int reverse, float delay) {
+    return PersonalApi::init_Action(base, count, node, repeatForever, reverse, delay);
 }
 
 void GameBaseLayer::playRadomAudio() {

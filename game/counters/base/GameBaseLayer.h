@@ -5,9 +5,11 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/app/SceneAtlases.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SceneAtlases.h"
 
 namespace engine {
+class Action;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -71,6 +73,19 @@ public:
     void clickPayButton();
     // The endless pulse of a pay button (1.1, 1.0, 0.9, 1.0; 0.2 s a step).
     static void payButtonAction(engine::Node* node);
+    // The same pulse `times` times over (a button that asks for a while and then rests).
+    static void payButtonAction(engine::Node* node, unsigned times);
+    // The per-frame rule of a counter whose bill follows its goods: above 0 the pay button shows
+    // (popping up when it was not there) with the amount as the bill; at 0 it goes, and the bill is 0.
+    void syncPayButton(int amount);
+    // The lion says that it is enough: the sentence's picture at the point (layer coordinates),
+    // with "pubenough.mp3".
+    void lionSayEnough(engine::Point at);
+    // The frame sequence of the toolkit (`PersonalApi::init_Action`), as a member of the counter:
+    // "<base>1.png".."<base><count>.png" (count..1 when reverse is non-zero), `delay` seconds a
+    // frame, once or for ever, on the node, beside its other actions.
+    engine::Action* init_Action(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
+                                int reverse, float delay);
     void playRadomAudio();
     // The lion's frame sequence: forward "<base>1.png".."<base><count>.png" then the rest frame,
     // reversed count..1; `delay` seconds a frame. Played once, it ends by putting the lion to wait.
@@ -94,12 +109,15 @@ protected:
     // bounce (to 1.2 in 0.5 s, to 1.0 in 0.2 s) and then pulses for ever. A counter with a pay
     // button of its own (another place, tag or callback) pops it up the same way.
     void popUpPayButton(engine::Point at, int tag, std::function<void()> pressed);
+    // The counter's analytics page view, from now (in its set-up) to the layer's destruction.
+    void beginPageView(std::string name) { page_.begin(std::move(name)); }
 
 private:
     // Plays one of the reaction's three sounds, by a uniform random number modulo 3.
     static void playOneOf(const char* const (&sounds)[3]);
 
     SceneAtlases atlases_{this};
+    PageView page_;
     int counterKind_ = 0;
     int amountToPay_ = 0;
     engine::Sprite* lion_ = nullptr;

@@ -8,11 +8,33 @@
 namespace pantrio {
 
 bool ItemDrag::pick(engine::Node* item, const engine::Touch* touch, int carryZ) {
+    return start(item, touch, carryZ);
+}
+
+bool ItemDrag::pick(engine::Node* item, const engine::Touch* touch, int carryZ, engine::Point offset) {
+    if (!start(item, touch, carryZ)) {
+        return false;
+    }
+    offset_ = offset;
+    return true;
+}
+
+bool ItemDrag::pick(engine::Node* item, const engine::Touch* touch, int carryZ, Follow follow) {
+    if (!start(item, touch, carryZ)) {
+        return false;
+    }
+    follow_ = std::move(follow);
+    return true;
+}
+
+bool ItemDrag::start(engine::Node* item, const engine::Touch* touch, int carryZ) {
     if (carrying() || item == nullptr || touch == nullptr) {
         return false;
     }
     item_ = item;
     touchId_ = touch->id();
+    offset_ = {};
+    follow_ = nullptr;
     pickUpPoint_ = item->position();
     item->setZOrder(carryZ);
     return true;
@@ -23,8 +45,13 @@ bool ItemDrag::follows(const engine::Touch* touch) const {
 }
 
 void ItemDrag::follow(const engine::Touch* touch, engine::Point point) {
-    if (follows(touch)) {
-        item_->setPosition(point);
+    if (!follows(touch)) {
+        return;
+    }
+    if (follow_) {
+        follow_(item_.get(), point);
+    } else {
+        item_->setPosition(point + offset_);
     }
 }
 
@@ -32,6 +59,7 @@ engine::Node* ItemDrag::drop() {
     engine::Node* item = item_.get();
     // The item's parent keeps it alive; the carry only lets go of it.
     item_.reset();
+    follow_ = nullptr;
     return item;
 }
 

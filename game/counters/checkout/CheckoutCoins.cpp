@@ -9,8 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/checkout/CheckoutLayout.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
 #include "game/counters/checkout/CheckoutTables.h"
@@ -26,14 +26,13 @@ constexpr const char* kWalletOpenSound = "s97bagopen.mp3";
 constexpr const char* kDrawerSound = "s97drawer.wav";
 constexpr const char* kCoinSound = "s97moneydrag.wav";
 constexpr const char* kWrongSound = "pubdragwrong.wav";
-constexpr const char* kCoinFlash = "s97coinFlash.plist";
-constexpr const char* kWinFlash = "s97winFlash.plist";
-constexpr engine::Point kWinFlashAt{512, 768};
 
 constexpr float kOpenFrame = 0.01f;
 constexpr int kSlotZ = 5;
 constexpr int kDraggedZ = 50;
-constexpr int kFlashZ = 50;
+constexpr OneShotParticle kCoinFlash{"s97coinFlash.plist", 50};
+constexpr OneShotParticle kWinFlash{"s97winFlash.plist", 50};
+constexpr engine::Point kWinFlashAt{512, 768};
 // A coin on slot s lies at z s - 35 (6 .. 15), above the slot pictures.
 constexpr int kLandedZOffset = 35;
 
@@ -178,10 +177,7 @@ void CheckoutPageLayer::landOn(engine::Sprite* coin, engine::Sprite* slot) {
     std::erase(drawerSlots, keepSlot);
     std::erase(walletCoins, keepCoin);
 
-    engine::ParticleSystem* flash = engine::ParticleSystem::create(kCoinFlash);
-    flash->setAutoRemoveOnFinish(true);
-    flash->setPosition(coin->position());
-    addChild(flash, kFlashZ);
+    kCoinFlash.play(this, coin->position());
 
     ++paidCount;
     playDigitalWordSound(paidCount);
@@ -191,10 +187,7 @@ void CheckoutPageLayer::landOn(engine::Sprite* coin, engine::Sprite* slot) {
     }
     after(kWalletCloseAfter, [this] { walletClose(); });
     after(kDrawerCloseAfter, [this] { drawerClose(); });
-    engine::ParticleSystem* win = engine::ParticleSystem::create(kWinFlash);
-    win->setAutoRemoveOnFinish(true);
-    win->setPosition(kWinFlashAt);
-    addChild(win, kFlashZ);
+    kWinFlash.play(this, kWinFlashAt);
 }
 
 }  // namespace pantrio

@@ -10,13 +10,13 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/PersonalApi.h"
-#include "game/app/Roads.h"
+#include "game/app/toolkit/PersonalApi.h"
+#include "game/app/toolkit/Roads.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/checkout/CheckoutLayout.h"
 #include "game/counters/checkout/CheckoutSteps.h"
 #include "game/counters/checkout/CheckoutTables.h"
@@ -33,11 +33,10 @@ constexpr const char* kAtlases[] = {"s97ImgOne", "s97ImgTwo", "s97ImgWord"};
 constexpr const char* kMusic = "s97checkmusic.mp3";
 constexpr const char* kKeySound = "s97machine.mp3";
 constexpr const char* kClick = "pubclick.mp3";
-constexpr const char* kAmountFlash = "s97coinFlash.plist";
 
 constexpr int kBackMenuZ = 1002;
 constexpr engine::Point kBackMenuAt{40, 718};
-constexpr int kFlashZ = 4;
+constexpr OneShotParticle kAmountFlash{"s97coinFlash.plist", 4};
 constexpr engine::Point kFlashOffset{12, 0};
 // Ten takes two digits: the number word and its card move right to make room.
 constexpr engine::Point kTenWordAt{708, 726};
@@ -226,10 +225,7 @@ void CheckoutPageLayer::showDigitalCoin() {
         showFrame(shown, numbered("s97_%d.png", amount));
         shown->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kAmountFadeAfter), engine::FadeIn::create(kAmountFadeIn)}));
-        engine::ParticleSystem* flash = engine::ParticleSystem::create(kAmountFlash);
-        flash->setAutoRemoveOnFinish(true);
-        flash->setPosition(shown->position() + kFlashOffset);
-        addChild(flash, kFlashZ);
+        kAmountFlash.play(this, shown->position() + kFlashOffset);
     }
     engine::Sprite* word = picture(kWordTag);
     engine::Sprite* wordBack = picture(kWordBackTag);

@@ -6,9 +6,9 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
-#include "game/app/SceneKit.h"
-#include "game/app/SelfCheck.h"
-#include "game/app/sSprite.h"
+#include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/sSprite.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 

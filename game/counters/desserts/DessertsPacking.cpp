@@ -11,7 +11,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/PersonalApi.h"
+#include "game/app/toolkit/PersonalApi.h"
 #include "game/counters/desserts/BuyDessertsLayer.h"
 #include "game/counters/desserts/DessertData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/SceneKit.h"
+#include "game/app/toolkit/SceneKit.h"
 #include "game/scenes/StandInLayer.h"
 
 namespace pantrio {

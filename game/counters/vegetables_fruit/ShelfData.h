@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/Geometry.h"
+#include "game/counters/base/WeighingScale.h"
 
 // The data of the vegetable and fruit counter: kinds, pictures, words, home points, cells, offsets,
 // tags and z-orders. One row a line, in the order the game numbers them (kinds 1..6, cells 0..4).
@@ -243,25 +244,17 @@ inline constexpr std::array<Cell, kCells> kCellTable{{
     return -1;
 }
 
-// ---- the scale: three looks, and where its items rest in each
-struct Look {
-    const char* frames;  // "<frames><number>.png", numbered from 1
-    int digits;          // zero-padded to this many
-    int count;
-    float restY;  // where the items on the pan rest
+// ---- the scale: its three looks (the items on the pan rest lower in each), the number's pulse
+inline constexpr WeighingScale::ScaleStyle kScaleStyle{
+    {{
+        {"s92WeighA_", 11, 185},
+        {"s92WeighB_", 2, 167},
+        {"s92WeighC_", 2, 140},
+    }},
+    4,
+    0.125f,
+    {1.2f, 0.2f, 0.2f},
+    nullptr,
 };
-inline constexpr std::array<Look, 3> kLooks{{
-    {"s92WeighA_", 4, 11, 185},
-    {"s92WeighB_", 4, 2, 167},
-    {"s92WeighC_", 4, 2, 140},
-}};
-// Look A up to 4 units, B from 5, C when full: the way up and the way down cross at the same weights,
-// so the items end at the same height whichever way the weight came.
-[[nodiscard]] constexpr int lookFor(int weight) {
-    if (weight >= kMaxWeight) {
-        return 2;
-    }
-    return weight >= 5 ? 1 : 0;
-}
 
 }  // namespace pantrio::shelf

@@ -24,9 +24,7 @@
 namespace pantrio {
 namespace {
 
-constexpr const char* kWeightChange = "pubweightchange.wav";
 constexpr const char* kWarning = "s9295warning.mp3";
-constexpr const char* kEnough = "pubenough.mp3";
 constexpr const char* kPayButtonOut = "pubPayBtOut.wav";
 constexpr const char* kClickBig = "pubclickBig.wav";
 constexpr engine::Point kPayButtonPoint{1056, 69};
@@ -34,7 +32,7 @@ constexpr engine::Point kLionWordPoint{230, 300};
 constexpr float kFlyBack = 0.2f;
 constexpr float kWordCardStay = 1.0f;
 constexpr float kDiscardWait = 1.0f;
-constexpr float kLookFrame = 0.125f;
+constexpr float kMoodFrameSeconds = 0.125f;
 constexpr float kWarningInterval = 1.0f;
 // The vegetables' cell 2 takes items back from a little further left.
 constexpr float kVegetableCell2ReturnLeft = 612;
@@ -47,11 +45,6 @@ engine::Animation* framesOf(const char* prefix, int digits, int from, int to, fl
         names.push_back(numbered(prefix, n, digits));
     }
     return counter_frames::animationOf(names, delay);
-}
-
-void pulse(engine::Node* node) {
-    node->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)}));
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ bool Vegetables_Fruit_Layer::onTouchBegan(engine::Touch* touch) {
     if (onScale) {
         // An item lifted while it still settles on the pan belongs where the pan's look puts it.
         item->stopAllActions();
-        item->setPosition(item->position().x, shelf::kLooks[shelf::lookFor(weight_)].restY);
+        item->setPosition(item->position().x, scale_.height(weight_));
     }
     fromScale_ = onScale;
     drag_.pick(item, touch, shelf::kCarriedZ);
@@ -183,7 +176,7 @@ void Vegetables_Fruit_Layer::putOnScale(engine::Sprite* item, engine::Point p, i
     originPoints_.push_back(pickUpPoint_);
     item->setAnchorPoint({0.5f, 0});
     // It lands at the height of the look the pan has now and settles with the others if that changes.
-    item->runAction(engine::MoveTo::create(kFlyBack, {p.x, shelf::kLooks[shelf::lookFor(oldWeight)].restY}));
+    item->runAction(engine::MoveTo::create(kFlyBack, {p.x, scale_.height(oldWeight)}));
     showWeight();
     item->setZOrder(shelf::kScaleItemZ);
     scaleItems_.emplace_back(item);
@@ -253,14 +246,13 @@ void Vegetables_Fruit_Layer::afterDrop() {
         removeChildByTag(shelf::kPayButtonTag, true);
     }
     if (weight_ == shelf::kMaxWeight) {
-        lionSpeakAction(kEnoughSentence, kLionWordPoint);
+        lionSayEnough(kLionWordPoint);
         // Scheduled again it would start its second over, and a child who keeps dropping items on
         // the full scale would never hear it.
         if (!isScheduled("warningsound")) {
             schedule(
                 "warningsound", [this](float) { warningsound(); }, kWarningInterval);
         }
-        engine::audio().playEffect(kEnough);
     }
 }
 
@@ -270,43 +262,32 @@ void Vegetables_Fruit_Layer::addPayButtonOfCounter() {
 }
 
 void Vegetables_Fruit_Layer::showWeight() {
-    weightNumber_->setDisplayFrame(counter_frames::frameOrMissing(numbered("s92WeighNO_", weight_)));
-    pulse(weightNumber_);
-    engine::audio().playEffect(kWeightChange);
+    scale_.showWeight(weight_);
 }
 
 void Vegetables_Fruit_Layer::changeLook(int oldWeight) {
-    const int from = shelf::lookFor(oldWeight);
-    const int to = shelf::lookFor(weight_);
-    if (from == to) {
+    const int to = WeighingScale::lookFor(weight_);
+    if (WeighingScale::lookFor(oldWeight) == to) {
         return;
     }
-    playLook(to);
-    const float by = shelf::kLooks[to].restY - shelf::kLooks[from].restY;
+    scale_.playLook(to);
+    const float by = scale_.height(weight_) - scale_.height(oldWeight);
     for (const engine::Ptr<engine::Sprite>& item : scaleItems_) {
         item->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.2f), engine::MoveBy::create(0.1f, {0, by})}));
     }
 }
 
-void Vegetables_Fruit_Layer::playLook(int look) {
-    const shelf::Look& l = shelf::kLooks[look];
-    scaleSprite_->stopAllActions();
-    scaleSprite_->setDisplayFrame(counter_frames::frameOrMissing(numbered(l.frames, 1, l.digits)));
-    scaleSprite_->runAction(engine::RepeatForever::create(
-        engine::Animate::create(framesOf(l.frames, l.digits, 1, l.count, kLookFrame))));
-}
-
 void Vegetables_Fruit_Layer::weighAaction() {
-    playLook(0);
+    scale_.playLook(0);
 }
 
 void Vegetables_Fruit_Layer::weighBaction() {
-    playLook(1);
+    scale_.playLook(1);
 }
 
 void Vegetables_Fruit_Layer::weighCaction() {
-    playLook(2);
+    scale_.playLook(2);
 }
 
 // ---- the named steps
@@ -322,8 +303,8 @@ void Vegetables_Fruit_Layer::changeworddisplay() {
 
 void Vegetables_Fruit_Layer::badspriteaction() {
     moodIcon_->stopAllActions();
-    moodIcon_->runAction(
-        engine::Repeat::create(engine::Animate::create(framesOf("s92Icon_Unhappy", 1, 1, 2, kLookFrame)), 5));
+    moodIcon_->runAction(engine::Repeat::create(
+        engine::Animate::create(framesOf("s92Icon_Unhappy", 1, 1, 2, kMoodFrameSeconds)), 5));
 }
 
 void Vegetables_Fruit_Layer::warningsound() {

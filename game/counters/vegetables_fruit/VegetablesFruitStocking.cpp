@@ -10,10 +10,10 @@
 #include "engine/core/Values.h"
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameApplication.h"
 #include "game/counters/base/CounterFrames.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 
@@ -22,8 +22,7 @@ namespace {
 
 constexpr const char* kSoldOutFrame = "s93soldout.png";
 constexpr const char* kNewBadge = "s92icon_new.png";
-constexpr const char* kAppearParticle = "thingAppear.plist";
-constexpr const char* kPopOut = "pubpopout.wav";
+constexpr OneShotParticle kAppearFlash{"thingAppear.plist", shelf::kParticleZ, 1, "pubpopout.wav"};
 constexpr float kAppearInterval = 2.0f;
 constexpr float kBadgePulseAfter = 10.0f;
 constexpr int kFirstVisitKinds = 3;
@@ -208,11 +207,7 @@ void Vegetables_Fruit_Layer::appearStep() {
         touchOpen_ = true;
         unschedule("appear");
     }
-    engine::ParticleSystem* flash = engine::ParticleSystem::create(kAppearParticle);
-    flash->setPosition(flashPoints_[static_cast<std::size_t>(cellList_[flashCursor_])]);
-    flash->setAutoRemoveOnFinish(true);
-    addChild(flash, shelf::kParticleZ);
-    engine::audio().playEffect(kPopOut);
+    kAppearFlash.play(this, flashPoints_[static_cast<std::size_t>(cellList_[flashCursor_])]);
     ++flashCursor_;
 }
 

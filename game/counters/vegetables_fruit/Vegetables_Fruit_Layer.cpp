@@ -21,7 +21,6 @@ constexpr const char* kSceneFrames = "Vegetables_Fruit_Scene.plist";
 constexpr const char* kCardBacking = "s90001.png";
 constexpr const char* kPriceCard = "s92_price1.png";
 constexpr const char* kMoodFrame = "s92Icon_Unhappy1.png";
-constexpr const char* kNumberFrame = "s92WeighNO_0.png";
 
 constexpr engine::Point kScreenMiddle{640, 384};
 constexpr float kBackgroundStretch = 1.25f;
@@ -100,13 +99,7 @@ bool Vegetables_Fruit_Layer::init(int variant) {
             "lionspritenew", [this](float) { lionspritenew(); }, 12.0f);
     }
 
-    scaleSprite_ = engine::Sprite::createWithFrameName("s92WeighA_0001.png");
-    scaleSprite_->setPosition(kScalePoint);
-    addChild(scaleSprite_, shelf::kScaleZ);
-    weighAaction();
-    weightNumber_ = engine::Sprite::createWithFrameName(kNumberFrame);
-    weightNumber_->setPosition(kNumberPoint);
-    addChild(weightNumber_, shelf::kScaleZ);
+    scale_.attach(this, kScalePoint, shelf::kScaleZ, kNumberPoint, shelf::kScaleZ);
 
     currentTag_ = -1;
     weight_ = 0;

@@ -7,11 +7,12 @@
 #include "engine/core/Ptr.h"
 #include "engine/core/Values.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneKit.h"
-#include "game/app/SelfCheck.h"
+#include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/base/WordCard.h"
+#include "game/counters/vegetables_fruit/ShelfData.h"
 
 namespace engine {
 class Scene;
@@ -21,10 +22,6 @@ class Touch;
 namespace pantrio {
 
 class GameApplication;
-
-namespace shelf {
-struct Variant;
-}
 
 enum Vegetables_Fruit { Vegetables = 1, Fruit = 2 };
 
@@ -122,7 +119,6 @@ private:
     void afterDrop();
     void showWeight();
     void changeLook(int oldWeight);
-    void playLook(int look);
     [[nodiscard]] bool passesReturnTest(engine::Point p) const;
     [[nodiscard]] int unitsOf(int tag) const;
     void addPayButtonOfCounter();
@@ -140,8 +136,7 @@ private:
     std::vector<Group> fruitGroups_;
     std::vector<int> newKinds_;
     std::vector<int> cellList_;
-    engine::Sprite* scaleSprite_ = nullptr;
-    engine::Sprite* weightNumber_ = nullptr;
+    WeighingScale scale_{shelf::kScaleStyle};
     WordCard wordCard_;
     engine::Sprite* moodIcon_ = nullptr;
     std::vector<int> stockedKinds_;  // kind of each stocked group, in stocking order

@@ -46,6 +46,32 @@ TEST_F(FileUtilsTest, ReadsBytesExactlyAndFailsOnMissingFilesAndFolders) {
     EXPECT_EQ(files.readFile("sub"), std::nullopt);
 }
 
+// A pack file, a script or the settings: only a regular file is read, and a read error is an error.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFailedReadIsNoShortFile) {
+    ASSERT_EQ(::mkfifo((assets.path() + "pipe.plist").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", assets.path() + "zero.png");
+    std::filesystem::create_symlink("/proc/self/mem", assets.path() + "mem.plist");
+    assets.write("big.plist", std::string(5000, 'x'));
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        const char* says;
+    };
+    for (const Case& c : {Case{"pipe.plist", FileUtils::kMaxReadBytes, "is a FIFO, not a regular file"},
+                          Case{"zero.png", FileUtils::kMaxReadBytes, "is a character device, not a regular file"},
+                          Case{"mem.plist", FileUtils::kMaxReadBytes, "cannot be read: Input/output error"},
+                          Case{"sub", FileUtils::kMaxReadBytes, "is a folder, not a regular file"},
+                          Case{"gone.plist", FileUtils::kMaxReadBytes, "is not found"},
+                          Case{"big.plist", 4096, "is larger than 4096 bytes"}}) {
+        SCOPED_TRACE(c.name);
+        assets.write("sub/x.txt", "x");
+        const engine::FileRead read = files.read(c.name, c.limit);
+        EXPECT_EQ(read.data, std::nullopt);
+        EXPECT_EQ(read.problem, c.says);
+    }
+    EXPECT_EQ(files.read("big.plist", 5000).data, std::string(5000, 'x'));
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     const std::string target = writable.path() + "store.json";
     ASSERT_TRUE(files.writeFileAtomically(target, "old"));

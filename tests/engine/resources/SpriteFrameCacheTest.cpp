@@ -85,7 +85,7 @@ protected:
     engine::FileUtils files{assets.path(), assets.path()};
     engine::Trace trace;
     engine::Log log{trace.logSink()};
-    engine::TextureCache textures{files, trace};
+    engine::TextureCache textures{files, trace, log};
     engine::SpriteFrameCache frames{files, textures, log};
 };
 

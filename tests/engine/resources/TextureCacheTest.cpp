@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Ptr.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/trace/Trace.h"
@@ -29,7 +30,8 @@ protected:
     TempFolder assets;
     engine::FileUtils files{assets.path(), assets.path()};
     engine::Trace trace;
-    engine::TextureCache cache{files, trace};
+    engine::Log log{trace.logSink()};
+    engine::TextureCache cache{files, trace, log};
     std::vector<std::string> events;
 
     void listen() {
@@ -64,6 +66,24 @@ TEST_F(TextureCacheTest, AMissingOrUnreadablePictureIsTracedAndGivesNull) {
     ASSERT_EQ(trace.lines().size(), 2u);
     EXPECT_EQ(trace.lines()[0], R"({"t":0,"ev":"missing","what":"file","name":"s94nothere.png"})");
     EXPECT_EQ(cache.count(), 0u);
+}
+
+// A header can declare any size in a few bytes; the pixels of 16000 x 16000 would take a gigabyte.
+TEST_F(TextureCacheTest, APictureDeclaringMoreThanTheLargestSideIsMissingWithALogLine) {
+    assets.write("wide.png", pngHeader(16000, 16000));
+    assets.write("tall.jpg", jpegHeader(64, 60000));
+    assets.write("largest.png", pngHeader(4096, 4096));
+    for (const char* name : {"wide.png", "tall.jpg"}) {
+        SCOPED_TRACE(name);
+        trace.clearLines();
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        ASSERT_EQ(trace.lines().size(), 2u);
+        EXPECT_NE(trace.lines()[0].find("more than 4096 a side"), std::string::npos) << trace.lines()[0];
+        EXPECT_EQ(trace.lines()[1],
+                  std::string(R"({"t":0,"ev":"missing","what":"file","name":")") + name + "\"}");
+    }
+    EXPECT_NE(cache.addImage("largest.png"), nullptr);
+    EXPECT_EQ(cache.count(), 1u);
 }
 
 TEST_F(TextureCacheTest, RemovingUnusedKeepsTexturesHeldElsewhere) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "engine/scene/ParticleSystem.h"
@@ -102,6 +103,54 @@ TEST_F(ParticleTest, TheSameFileGivesTheSameParticles) {
     // They rise (angle 90 +- 30) and shrink toward their end size.
     EXPECT_GT(pa.front().position.y, 0);
     EXPECT_LT(pa.front().size, 16.0f + 1e-3f);
+}
+
+// A particle list is outside input: a count or a size far past what an effect needs would run
+// memory out (4000000000 particles emitted on the first frames) or overflow a cast (1e12).
+TEST_F(ParticleTest, NumbersOutOfTheirRangeAreBoundedWithALogLine) {
+    struct Case {
+        const char* key;
+        const char* value;  // as the file writes it
+        const char* says;
+    };
+    const Case cases[] = {
+        {"maxParticles", "<integer>4000000000</integer>",
+         "maxParticles 4000000000 is out of 0..2000; 2000 used"},
+        {"maxParticles", "<real>1e12</real>", "maxParticles 1e12 is out of 0..2000; 2000 used"},
+        {"maxParticles", "<real>-1e12</real>", "maxParticles -1e12 is out of 0..2000; 0 used"},
+        {"maxParticles", "<real>nan</real>", "maxParticles nan is out of 0..2000; 0 used"},
+        {"particleLifespan", "<real>1e30</real>", "particleLifespan 1e30 is out of -3600..3600; 3600 used"},
+        {"startParticleSize", "<real>inf</real>", "startParticleSize inf is out of -4096..4096; 4096 used"},
+        {"speed", "<real>-1e39</real>", "speed -1e39 is out of -1e+06..1e+06; -1e+06 used"},
+    };
+    engine::Scene* scene = runScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        std::string list = emitterList("0.5");
+        const std::string key = std::string("<key>") + c.key + "</key>";
+        const std::size_t at = list.find(key);
+        if (at != std::string::npos) {
+            list.erase(at, list.find('\n', at) - at);
+        }
+        list.insert(list.find("</dict>"), key + c.value);
+        writeFile("wild.plist", list);
+        const std::size_t before = events("log").size();
+        ParticleSystem* wild = ParticleSystem::create("wild.plist");
+        ASSERT_NE(wild, nullptr);
+        const auto logs = events("log");
+        ASSERT_EQ(logs.size(), before + 1);
+        EXPECT_NE(logs.back().find(std::string("particles: wild.plist: ") + c.says), std::string::npos)
+            << logs.back();
+        EXPECT_LE(wild->maxParticles(), 2000u);
+        scene->addChild(wild);
+        frames(30);
+        EXPECT_LE(wild->particles().size(), wild->maxParticles());
+        for (const ParticleSystem::Particle& p : wild->particles()) {
+            EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.size));
+        }
+        wild->removeFromParent(true);
+        frames(1);
+    }
 }
 
 TEST_F(ParticleTest, AMissingListIsReportedAndLeavesAtOnce) {

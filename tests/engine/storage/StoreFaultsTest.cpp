@@ -1,7 +1,7 @@
 // The key-value store against a hostile disk: a file cut short at every byte, random bytes, a folder
-// in its place, a read-only folder, a full disk during a flush and a process killed during one.
-// Afterwards the store holds the old or the new contents, never a mix, and a file it cannot read
-// gives the defaults with one log line.
+// in its place, a FIFO, a device, a read error, a read-only folder, a full disk during a flush and a process
+// killed during one. Afterwards the store holds the old or the new contents, never a mix, and a file it
+// cannot read gives the defaults with one log line.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,10 +13,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -96,15 +99,97 @@ TEST_F(StoreFaultsTest, RandomBytesReadAsDefaultsWithOneLogLine) {
     }
 }
 
-TEST_F(StoreFaultsTest, AFolderInPlaceOfTheFileGivesDefaultsAndAFailedFlushThatSaysSo) {
-    std::filesystem::create_directory(writable.path() + KeyValueStore::kFileName);
-    auto store = open();
-    EXPECT_EQ(store->intValue("childId", 0), 0);
-    EXPECT_EQ(logLines(), 1u);
-    store->setInt("childId", 4);
-    EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(std::filesystem::is_directory(writable.path() + KeyValueStore::kFileName));
-    EXPECT_FALSE(std::filesystem::exists(writable.path() + KeyValueStore::kFileName + std::string(".new")));
+// What cannot be read as a settings file may still hold the child's settings: it is moved aside,
+// never waited on (a FIFO with no writer would block the game thread for ever), never read to the
+// end of an endless device, and the game plays on defaults whose next flush works.
+TEST_F(StoreFaultsTest, WhatCannotBeReadIsKeptAsideAndTheGamePlaysOnDefaults) {
+    namespace fs = std::filesystem;
+    const std::string file = writable.path() + KeyValueStore::kFileName;
+    const std::string aside = file + KeyValueStore::kAsideSuffix;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO with no writer", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"a folder holding a file",
+         [&] {
+             fs::create_directory(file);
+             writable.write(std::string(KeyValueStore::kFileName) + "/inside.json", "{}");
+         },
+         "is a folder, not a regular file"},
+        // Reading the process's memory at offset 0 fails with EIO, also for root, who reads any
+        // file whatever its mode.
+        {"a file whose read fails", [&] { fs::create_symlink("/proc/self/mem", file); }, "cannot be read"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); },
+         "is a character device"},
+        {"a file far larger than settings",
+         [&] {
+             writable.write(KeyValueStore::kFileName, "{\"childId\":7," + std::string(3 << 20, ' ') + "}");
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace.clearLines();
+        c.make();
+        auto store = open();
+        EXPECT_EQ(store->intValue("childId", 0), 0);
+        ASSERT_EQ(logLines(), 1u);
+        EXPECT_NE(trace.lines().back().find(c.says), std::string::npos) << trace.lines().back();
+        EXPECT_NE(trace.lines().back().find("kept as " + aside), std::string::npos) << trace.lines().back();
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside, ec))) << "the old file is gone";
+        store->setInt("childId", 4);
+        EXPECT_TRUE(store->flush());
+        store.reset();
+        EXPECT_EQ(open()->intValue("childId", 0), 4);
+        if (std::string(c.what) == "a folder holding a file") {
+            EXPECT_EQ(writable.read(std::string(KeyValueStore::kFileName) + ".unreadable/inside.json"), "{}");
+        }
+        fs::remove_all(aside);
+        fs::remove(file);
+    }
+}
+
+TEST_F(StoreFaultsTest, ASecondUnreadableFileDoesNotTakeThePlaceOfTheFirst) {
+    const std::string file = writable.path() + KeyValueStore::kFileName;
+    writable.write(std::string(KeyValueStore::kFileName) + KeyValueStore::kAsideSuffix, "first");
+    std::filesystem::create_symlink("/proc/self/mem", file);
+    EXPECT_EQ(open()->intValue("childId", 3), 3);
+    EXPECT_EQ(writable.read(std::string(KeyValueStore::kFileName) + KeyValueStore::kAsideSuffix), "first");
+    EXPECT_TRUE(std::filesystem::is_symlink(file + KeyValueStore::kAsideSuffix + "-1"));
+}
+
+// The new file's name taken by a folder (or a FIFO, or a link) must not make every flush fail.
+TEST_F(StoreFaultsTest, SomethingInPlaceOfTheNewFileDoesNotStopTheFlushes) {
+    const std::string temp = writable.path() + KeyValueStore::kFileName + engine::FileUtils::kNewFileSuffix;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a folder holding a file",
+         [&] {
+             std::filesystem::create_directory(temp);
+             writable.write(std::string(KeyValueStore::kFileName) + ".new/x", "x");
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0); }},
+        {"a link elsewhere", [&] { std::filesystem::create_symlink(writable.path() + "elsewhere", temp); }},
+    };
+    int id = 1;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        auto store = open();
+        (void)store->intValue("childId");  // the store is read before the name is taken
+        make();
+        for (int flush = 0; flush < 2; ++flush) {
+            store->setInt("childId", ++id);
+            EXPECT_TRUE(store->flush());
+        }
+        store.reset();
+        EXPECT_EQ(open()->intValue("childId", 0), id);
+        EXPECT_FALSE(std::filesystem::exists(writable.path() + "elsewhere"));
+        std::filesystem::remove_all(temp);
+    }
 }
 
 TEST_F(StoreFaultsTest, AReadOnlyFolderKeepsTheOldFileAndTheFlushFails) {

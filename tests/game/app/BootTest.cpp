@@ -28,8 +28,9 @@ TEST(Boot, AsksForTheVideoAndShowsNothingUntilItEnds) {
     Sim sim(options);
     ASSERT_TRUE(sim.booted());
     // The menu is built (user centre asked, page view begun) before the video is asked for.
-    EXPECT_EQ(hostCalls(sim, 0), (Strings{"sendMSG_getTheLevelsOfApp()",
-                                          "sendMSG_UmengAnalytics(TQMainLayer,1)", "isNetWorkOk()", "sendMSG_PlayVedio()"}));
+    EXPECT_EQ(hostCalls(sim, 0),
+              (Strings{"sendMSG_getTheLevelsOfApp()", "sendMSG_UmengAnalytics(TQMainLayer,1)",
+                       "isNetWorkOk()", "sendMSG_PlayVedio()"}));
     const engine::Director& director = sim.engine().director();
     EXPECT_EQ(director.designSize(), engine::Size(1280, 768));
     EXPECT_EQ(director.frameSize(), engine::Size(2048, 1536));

@@ -12,10 +12,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/PageView.h"
-#include "game/app/SceneAtlases.h"
-#include "game/app/SceneKit.h"
 #include "game/app/SceneTable.h"
+#include "game/app/toolkit/PageView.h"
+#include "game/app/toolkit/SceneAtlases.h"
+#include "game/app/toolkit/SceneKit.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {

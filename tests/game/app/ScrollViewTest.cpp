@@ -8,7 +8,7 @@
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
-#include "game/app/TQScrollView.h"
+#include "game/app/toolkit/TQScrollView.h"
 #include "tests/engine/scene/EngineFixture.h"
 
 namespace pantrio::test {
@@ -222,6 +222,28 @@ TEST_F(ScrollViewTest, AFlingPastAnEndComesBackIntoRange) {
     frames(30);
     EXPECT_EQ(offsetX(), 0);
     EXPECT_EQ(notices_.log, Log{"stopped"});
+}
+
+TEST_F(ScrollViewTest, ASetBounceMarginEndsTheFlingThereAndSettlingBringsMovedContentBack) {
+    view_->setBounceMargin(50);
+    down1({300, 300});
+    move1({320, 300});
+    move1({340, 300});  // 20 points a frame
+    up1({340, 300});
+    frames(1);
+    EXPECT_TRUE(view_->isFlinging()) << "at " << offsetX();
+    frames(1);
+    EXPECT_EQ(notices_.log, Log{"stopped"});  // at 20 + 20 + 19: past the 50 points of margin
+    frames(30);
+    EXPECT_EQ(offsetX(), 0);
+
+    // Content that an action moved past an end, with no finger on it, comes back when asked.
+    view_->container()->setPosition({-4400, 0});
+    view_->settleIntoRange();
+    EXPECT_TRUE(view_->isRelocating());
+    frames(30);
+    EXPECT_EQ(offsetX(), -4340);
+    EXPECT_FALSE(view_->isRelocating());
 }
 
 TEST_F(ScrollViewTest, ContentPastAnEndComesBackWhenTheLastFingerGoesWithoutAFling) {

@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "game/app/PersonalApi.h"
-#include "game/app/sSprite.h"
+#include "game/app/toolkit/PersonalApi.h"
+#include "game/app/toolkit/sSprite.h"
 #include "game/scenes/TQMainLayer.h"
 #include "tests/support/Sim.h"
 

@@ -2,12 +2,14 @@
 // ways out, on a bare counter that adds nothing of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneKit.h"
+#include "game/app/toolkit/SceneKit.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "tests/game/GameTrace.h"
 #include "tests/game/counters/CounterFixture.h"
@@ -295,6 +297,101 @@ TEST(CounterBase, TheBackButtonAndTheBackKeyLeaveForTheChooser) {
         EXPECT_EQ(asNumber((*change)["duration"]), 0.5);
         EXPECT_EQ(asNumber((*change)["color"][0]), 252);
     }
+}
+
+TEST(CounterBase, SyncPayButtonShowsTheButtonAboveZeroWithTheAmountAndTakesItAwayAtZero) {
+    Bare c;
+    std::size_t mark = c.sim.mark();
+    c.base().syncPayButton(0);
+    EXPECT_FALSE(c.base().isHavePayBtn());
+    c.base().syncPayButton(2);
+    c.base().syncPayButton(3);  // every frame: no second button, no second pop
+    EXPECT_EQ(effects(c.sim, mark), (std::vector<std::string>{"pubpopout.wav"}));
+    EXPECT_EQ(c.childrenWhere([](const NodeView& n) { return n.tag() == 998; }).size(), 1u);
+    EXPECT_EQ(c.base().amountToPay(), 3);
+    c.base().syncPayButton(0);
+    EXPECT_FALSE(c.base().isHavePayBtn());
+    EXPECT_EQ(c.base().amountToPay(), 0);
+    mark = c.sim.mark();
+    c.base().syncPayButton(5);
+    EXPECT_TRUE(c.base().isHavePayBtn());
+    EXPECT_EQ(effects(c.sim, mark), (std::vector<std::string>{"pubpopout.wav"})) << "pops up again";
+}
+
+TEST(CounterBase, APulseWithACountStopsAfterItsRounds) {
+    Bare c;
+    engine::Sprite* button = engine::Sprite::create();
+    c.base().addChild(button);
+    GameBaseLayer::payButtonAction(button, 2);
+    c.advance(0.2);
+    EXPECT_NEAR(button->scaleX(), 1.1f, 0.02);
+    c.advance(0.4);
+    EXPECT_NEAR(button->scaleX(), 0.9f, 0.02);
+    c.advance(1.0);  // two rounds of 0.8 s
+    EXPECT_FLOAT_EQ(button->scaleX(), 1.0f);
+    EXPECT_EQ(button->runningActionCount(), 0u);
+}
+
+TEST(CounterBase, TheEnoughLineIsTheSentenceAtThePointWithItsSound) {
+    Bare c;
+    const std::size_t mark = c.sim.mark();
+    c.base().lionSayEnough({230, 280});
+    EXPECT_EQ(effects(c.sim, mark), (std::vector<std::string>{"pubenough.mp3"}));
+    const auto sentence = c.childByTag(999);
+    ASSERT_TRUE(sentence);
+    EXPECT_EQ(sentence->file(), "PuSent_its enough.png");
+    EXPECT_EQ(sentence->pos(), engine::Point(230, 280));
+    EXPECT_EQ(c.base().lionState(), GameBaseLayer::kSpeaking);
+    c.advance(2.05);
+    EXPECT_FALSE(c.childByTag(999));
+}
+
+class PagedCounter : public GameBaseLayer {
+public:
+    static engine::Scene* scene() { return SceneKit::scene<PagedCounter>(); }
+    static PagedCounter* create() { return SceneKit::create<PagedCounter>(); }
+    bool init() override {
+        if (!GameBaseLayer::init()) {
+            return false;
+        }
+        beginPageView("PagedCounter");
+        return true;
+    }
+
+private:
+    friend class pantrio::SceneKit;
+    PagedCounter() = default;
+};
+
+TEST(CounterBase, ThePageViewBeginsInTheSetUpAndEndsWithTheLayer) {
+    CounterSim c([] { return PagedCounter::scene(); });
+    auto pageOf = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [](const std::string& call) { return call.rfind("PagedCounter/", 0) == 0; });
+        return out;
+    };
+    EXPECT_EQ(pageOf(analytics(c.sim, 0)), (std::vector<std::string>{"PagedCounter/1"}));
+    const std::size_t mark = c.sim.mark();
+    c.sim.back();
+    c.sim.advance(1.0);
+    EXPECT_EQ(pageOf(analytics(c.sim, mark)), (std::vector<std::string>{"PagedCounter/2"}))
+        << "with the layer";
+}
+
+TEST(CounterBase, InitActionPlaysTheToolkitsFrameSequence) {
+    Bare c;
+    engine::Sprite* node = engine::Sprite::createWithFrameName("s92LionWait_.png");
+    c.base().addChild(node);
+    c.base().init_Action("s92LionNo", 3, node, false, 1, 0.1f);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 24; ++i) {
+        c.sim.frames(1);
+        if (seen.empty() || seen.back() != node->frameName()) {
+            seen.push_back(node->frameName());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"s92LionNo3.png", "s92LionNo2.png", "s92LionNo1.png"}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/scene/Scene.h"
-#include "game/app/SelfCheck.h"
+#include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/checkout/CheckoutTables.h"
 #include "tests/support/Sim.h"
 

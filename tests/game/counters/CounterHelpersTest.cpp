@@ -12,32 +12,13 @@
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/base/WordCard.h"
 #include "tests/game/GameTrace.h"
+#include "tests/game/counters/base/BaseStage.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
 namespace {
 
-// A running scene with a plain layer to put things on.
-struct Stage {
-    Stage() {
-        sim.advance(1.5);
-        scene = engine::Scene::create();
-        layer = engine::Layer::create();
-        scene->addChild(layer);
-        engine::director().replaceScene(scene.get());
-        sim.frames(1);
-    }
-    engine::Sprite* item(engine::Point at) {
-        engine::Sprite* sprite = engine::Sprite::create();
-        sprite->setContentSize({100, 100});
-        sprite->setPosition(at);
-        layer->addChild(sprite, 49);
-        return sprite;
-    }
-    Sim sim;
-    engine::Ptr<engine::Scene> scene;
-    engine::Layer* layer = nullptr;
-};
+using Stage = BaseStage;
 
 TEST(ItemDrag, OneFingerCarriesOneItemAndOnlyThatFingerMovesIt) {
     Stage stage;
@@ -93,6 +74,66 @@ TEST(ItemDrag, LastHitIsTheLastItemOfTheListUnderThePoint) {
     EXPECT_EQ(ItemDrag::lastHit(list, {125, 100}), list[1].get());
     EXPECT_EQ(ItemDrag::lastHit(list, {600, 100}), list[2].get());
     EXPECT_EQ(ItemDrag::lastHit(list, {900, 700}), nullptr);
+}
+
+TEST(ItemDrag, FirstAndLastHitWithThePlainBoxOrASquareFromTheCorner) {
+    Stage stage;
+    std::vector<engine::Sprite*> list{stage.item({300, 300}), stage.item({340, 300}), stage.item({800, 300})};
+    struct Case {
+        engine::Point p;
+        int firstBox, lastBox, firstSquare, lastSquare;  // index in the list, -1 for none
+    };
+    // Boxes: 250..350, 290..390, 750..850 in x; 250..350 in y. Squares of 150 from their corners:
+    // 250..400, 290..440, 750..900 in x; 250..400 in y.
+    const Case cases[] = {
+        {{320, 300}, 0, 1, 0, 1},   {{260, 260}, 0, 0, 0, 0},     {{380, 300}, 1, 1, 0, 1},
+        {{395, 395}, -1, -1, 0, 1}, {{420, 390}, -1, -1, 1, 1},   {{240, 300}, -1, -1, -1, -1},
+        {{880, 380}, -1, -1, 2, 2}, {{300, 245}, -1, -1, -1, -1},
+    };
+    auto at = [&list](int i) { return i < 0 ? nullptr : list[static_cast<std::size_t>(i)]; };
+    const ItemDrag::CornerSquare square{{150, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.p.x << "," << c.p.y);
+        EXPECT_EQ(ItemDrag::firstHit(list, c.p), at(c.firstBox));
+        EXPECT_EQ(ItemDrag::lastHit(list, c.p), at(c.lastBox));
+        EXPECT_EQ(ItemDrag::firstHit(list, c.p, square), at(c.firstSquare));
+        EXPECT_EQ(ItemDrag::lastHit(list, c.p, square), at(c.lastSquare));
+    }
+}
+
+TEST(ItemDrag, ACarryKeepsItsOffsetOrMovesByItsRuleUntilTheDrop) {
+    Stage stage;
+    engine::Sprite* toy = stage.item({300, 300});
+    engine::Sprite* card = stage.item({130, 335});
+    engine::Sprite* animal = stage.item({600, 100});
+    engine::Ptr<engine::Touch> finger(new engine::Touch(0, {300, 300}));
+    finger->release();
+
+    ItemDrag drag;
+    ASSERT_TRUE(drag.pick(toy, finger.get(), 66, engine::Point(0, 40)));
+    EXPECT_EQ(toy->position(), engine::Point(300, 300)) << "nothing moves before the first follow";
+    drag.follow(finger.get(), {310, 300});
+    EXPECT_EQ(toy->position(), engine::Point(310, 340));
+    drag.follow(finger.get(), {400, 120});
+    EXPECT_EQ(toy->position(), engine::Point(400, 160));
+    drag.drop();
+
+    // A rule: what goes with the item follows too, and the item may keep its x.
+    const ItemDrag::Follow upAndDown = [card](engine::Node* item, engine::Point p) {
+        item->setPosition(item->position().x, p.y);
+        card->setPosition(p.x - 170, p.y + 75);
+    };
+    ASSERT_TRUE(drag.pick(animal, finger.get(), 4, upAndDown));
+    drag.follow(finger.get(), {650, 140});
+    EXPECT_EQ(animal->position(), engine::Point(600, 140));
+    EXPECT_EQ(card->position(), engine::Point(480, 215));
+    EXPECT_EQ(drag.drop(), animal);
+
+    // The next plain carry forgets the last one's offset and rule.
+    ASSERT_TRUE(drag.pick(toy, finger.get(), 99));
+    drag.follow(finger.get(), {500, 500});
+    EXPECT_EQ(toy->position(), engine::Point(500, 500));
+    EXPECT_EQ(card->position(), engine::Point(480, 215));
 }
 
 TEST(WordCard, SaysTheWordShowsForAWhileAndCallsBackEvenWhenCutShort) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "engine/engine/Engine.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "game/app/SelfCheck.h"
-#include "game/app/TQScrollView.h"
+#include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TQScrollView.h"
 #include "game/scenes/NewChooseLayer.h"
 #include "game/scenes/TQMainLayer.h"
 #include "tests/game/GameTrace.h"
@@ -284,6 +285,57 @@ TEST(Chooser, TheStripStopsAtItsLimitsAndSettlesWithinItsContent) {
         EXPECT_EQ(offsetX(sim), c.settled);
         EXPECT_TRUE(analytics(sim, mark).empty()) << "a long drag chooses nothing";
         EXPECT_TRUE(sim.eventsSince(mark, "scene").empty());
+    }
+}
+
+TEST(Chooser, AFlingToEitherEndIsBackWithinTheContentWithinAThirdOfASecond) {
+    struct Case {
+        const char* name;
+        float startOffset;
+        float fromX, toX;
+    };
+    const Case cases[] = {
+        {"to the right", -100, 300, 1000},
+        {"to the left", -4000, 1000, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim;
+        openChooser(sim);
+        sim.advance(2.1);
+        strip(sim)->setContentOffset({c.startOffset, 0});
+        sim.drag(c.fromX, 400, c.toX, 400, 0.05);
+        const float past = offsetX(sim);
+        EXPECT_TRUE(past > 0 || past < -4340) << "the fling reached past an end: " << past;
+        advanceChecked(sim, 0.3);
+        EXPECT_GE(offsetX(sim), -4340);
+        EXPECT_LE(offsetX(sim), 0);
+        EXPECT_FALSE(strip(sim)->isFlinging());
+    }
+}
+
+TEST(Chooser, ADragDuringTheIntroSlideEndsWithinTheContent) {
+    struct Case {
+        const char* name;
+        float jumpTo;  // where the strip is put before the drag, or NaN to leave it where it slides
+        float fromX, toX;
+    };
+    const Case cases[] = {
+        {"past the far end", -4300, 1000, 400},
+        {"past the near end", std::nanf(""), 300, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim sim;
+        openChooser(sim);
+        sim.advance(0.3);
+        if (!std::isnan(c.jumpTo)) {
+            strip(sim)->setContentOffset({c.jumpTo, 0});
+        }
+        sim.drag(c.fromX, 400, c.toX, 400, 0.5);
+        advanceChecked(sim, 3);
+        EXPECT_GE(offsetX(sim), -4340);
+        EXPECT_LE(offsetX(sim), 0);
     }
 }
 

@@ -77,6 +77,31 @@ TEST(UserCentre, ANewChildResetsTheFlagsOnceAndIsStoredAtOnce) {
     EXPECT_TRUE(store.boolValue("particle_1"));
 }
 
+// A text with "data" but no whole child id in int's range is the plug-in's mistake, not another
+// child: the stored child and both flags stay, and the log says why.
+TEST(UserCentre, ATextWithoutAnIntegerChildIdChangesNothingButALogLine) {
+    Sim sim;
+    sim.advance(0.5);
+    engine::KeyValueStore& store = sim.engine().store();
+    sim.host(R"(levels-info {"data":{},"childId":9})");
+    ASSERT_EQ(store.intValue("childId"), 9);
+    store.setBool("particle_1", true);
+    store.setBool("particle_2", true);
+    for (const char* text : {R"({"data":{}})", R"({"data":{},"childId":"12abc"})",
+                             R"({"data":{},"childId":1e1})", R"({"data":{},"childId":2147483648})",
+                             R"({"data":{},"childId":-2147483649})", R"({"data":{},"childId":null})"}) {
+        SCOPED_TRACE(text);
+        const std::size_t mark = sim.mark();
+        sim.host(std::string("levels-info ") + text);
+        EXPECT_EQ(store.intValue("childId"), 9);
+        EXPECT_TRUE(store.boolValue("particle_1"));
+        EXPECT_TRUE(store.boolValue("particle_2"));
+        EXPECT_EQ(countLogs(sim, mark, "checkTheChildId"), 0u);
+        EXPECT_EQ(countLogs(sim, mark, "parseTheLevelsInfo: no integer childId"), 1u);
+        EXPECT_TRUE(sim.eventsSince(mark, "store").empty());
+    }
+}
+
 struct Level {
     int id;
     const char* loader;  // the layer that replaces the scene, null: the scene stays

@@ -1,4 +1,4 @@
-#include "game/host/NativeEntry.h"
+#include "game/app/NativeEntry.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/app/PersonalApi.h"
+#include "game/app/toolkit/PersonalApi.h"
 
 #include "engine/actions/Animation.h"
 #include "engine/actions/Composite.h"

@@ -1,4 +1,4 @@
-#include "game/app/TQScrollView.h"
+#include "game/app/toolkit/TQScrollView.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/app/PageView.h"
+#include "game/app/toolkit/PageView.h"
 
 #include <utility>
 

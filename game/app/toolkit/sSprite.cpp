@@ -1,4 +1,4 @@
-#include "game/app/sSprite.h"
+#include "game/app/toolkit/sSprite.h"
 
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"

@@ -1,4 +1,4 @@
-#include "game/app/SceneAtlases.h"
+#include "game/app/toolkit/SceneAtlases.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Node.h"
-#include "game/app/PersonalApi.h"
+#include "game/app/toolkit/PersonalApi.h"
 
 namespace pantrio {
 
