@@ -17,6 +17,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameApplication.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/desserts/DessertData.h"
 
 namespace pantrio {
@@ -32,6 +33,8 @@ constexpr const char* kNewBadge = "s92icon_new.png";
 constexpr const char* kMusic = "s93bgmusic.mp3";
 constexpr const char* kOpeningSentence = "s93Sent.png";
 constexpr const char* kOpeningSound = "s93lion.mp3";
+
+constexpr OneShotParticle kAppearParticle{"wupinchuxianhou.plist", 99, 0.5f, "pubpopout.wav"};
 
 constexpr float kShelfAfter = 3.5f;
 constexpr float kAppearSpacing = 0.5f;
@@ -305,7 +308,7 @@ void BuyDessertsLayer::showWordOneByOne2() {
 }
 
 void BuyDessertsLayer::addAppearParticle(engine::Node* dessert) {
-    (void)dessert;  // the base's one-shot particle
+    kAppearParticle.play(this, dessert->position());
 }
 
 void BuyDessertsLayer::mySetTouchEnable() {

@@ -8,6 +8,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "game/counters/base/WordCardNode.h"
 #include "game/counters/desserts/BuyDessertsLayer.h"
 #include "game/counters/desserts/DessertData.h"
 
@@ -18,8 +19,8 @@ using namespace desserts;
 
 constexpr const char* kCoverSound = "s93cover.wav";
 constexpr const char* kIntoBox = "pubweightchange.wav";
-constexpr const char* kEnough = "pubenough.mp3";
-constexpr const char* kCardBacking = "s90001.png";
+// Fades in 0.2 s, stays 0.8 s; the word at (178, 52) on the card.
+constexpr WordCardNode::Look kDessertCard{"s90001.png", {178, 52}, false, 0, kCardZ, 0.2f, 0.8f};
 constexpr float kCoverTurn = 0.5f;
 constexpr float kPickedScale = 1.15f;
 constexpr float kPickedGrow = 0.2f;
@@ -28,14 +29,9 @@ constexpr float kBoxedScale = 0.7f;
 constexpr float kBackHomeScale = 1.1f;
 constexpr float kBackSettle = 0.2f;
 constexpr float kBoardAfter = 2.0f;
-constexpr float kCardFadeIn = 0.2f;
-constexpr float kCardStay = 0.8f;
 
-// The square of `side` points from the lower-left corner of the node's box.
-engine::Rect squareFromCorner(const engine::Node* node, float side) {
-    const engine::Rect box = node->boundingBox();
-    return {box.origin.x, box.origin.y, side, side};
-}
+constexpr ItemDrag::CornerSquare kPickSquareHit{{kPickSquare, kPickSquare}};
+constexpr ItemDrag::CornerSquare kDropSquareHit{{kDropSquare, kDropSquare}};
 
 template <class T>
 void erase(std::vector<engine::Ptr<T>>& list, const engine::Node* item) {
@@ -89,23 +85,16 @@ void BuyDessertsLayer::touchBeganChoosing(engine::Touch* touch, engine::Point p)
             return;
         }
     }
-    for (const engine::Ptr<engine::Sprite>& item : boxItems) {
-        if (item->boundingBox().containsPoint(p)) {
-            drag_.pick(item.get(), touch, kCarriedZ);
-            const int place = boxPlaceAt(item->position());
-            if (place >= 0) {
-                boxPlaceTaken[static_cast<std::size_t>(place)] = false;
-            }
-            return;
+    if (engine::Sprite* item = ItemDrag::firstHit(boxItems, p)) {
+        drag_.pick(item, touch, kCarriedZ);
+        const int place = boxPlaceAt(item->position());
+        if (place >= 0) {
+            boxPlaceTaken[static_cast<std::size_t>(place)] = false;
         }
+        return;
     }
     // Of desserts whose squares overlap, the last one is taken, and only it says its word.
-    sSprite* picked = nullptr;
-    for (const engine::Ptr<sSprite>& dessert : availableDesserts) {
-        if (squareFromCorner(dessert.get(), kPickSquare).containsPoint(p)) {
-            picked = dessert.get();
-        }
-    }
+    sSprite* picked = ItemDrag::lastHit(availableDesserts, p, kPickSquareHit);
     if (picked == nullptr) {
         return;
     }
@@ -143,23 +132,9 @@ bool BuyDessertsLayer::turnCover(std::size_t which, engine::Point p) {
 
 void BuyDessertsLayer::showWordWhenTouch(sSprite* dessert) {
     const std::string* id = dessert->userText();
-    const Kind* kind = id != nullptr ? kindOf(*id) : nullptr;
-    if (kind == nullptr) {
-        return;
+    if (const Kind* kind = id != nullptr ? kindOf(*id) : nullptr) {
+        WordCardNode::show(dessert, kCardInDessert, kind->word, kind->sound, kDessertCard);
     }
-    engine::Sprite* card = engine::Sprite::createWithFrameName(kCardBacking);
-    card->setPosition(kCardInDessert);
-    card->setOpacity(0);
-    engine::Sprite* word = engine::Sprite::createWithFrameName(kind->word);
-    word->setPosition(kWordInCard);
-    card->addChild(word);
-    dessert->addChild(card, kCardZ);
-    engine::audio().playEffect(kind->sound);
-    card->runAction(engine::Sequence::create({
-        engine::FadeIn::create(kCardFadeIn),
-        engine::DelayTime::create(kCardStay),
-        engine::RemoveSelf::create(true),
-    }));
 }
 
 int BuyDessertsLayer::boxPlaceAt(engine::Point p) const {
@@ -172,9 +147,8 @@ int BuyDessertsLayer::boxPlaceAt(engine::Point p) const {
 }
 
 int BuyDessertsLayer::boxPlaceUnder(const engine::Sprite* item) const {
-    const engine::Rect drop = squareFromCorner(item, kDropSquare);
     for (std::size_t i = 0; i < kBoxPlaces.size(); ++i) {
-        if (drop.containsPoint(kBoxPlaces[i] - kBoxPlaceOffset)) {
+        if (kDropSquareHit(*item, kBoxPlaces[i] - kBoxPlaceOffset)) {
             return static_cast<int>(i);
         }
     }
@@ -256,8 +230,7 @@ void BuyDessertsLayer::boxIsFull() {
     setAmountToPay(amountToPay() + bill);
     stage = kBoxFull;
     setTouchEnabled(false);
-    lionSpeakAction(kEnoughSentence, kLionWordPoint);
-    engine::audio().playEffect(kEnough);
+    lionSayEnough(kLionWordPoint);
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kBoardAfter),
         engine::CallFunc::create([this] { boardDown(); }),

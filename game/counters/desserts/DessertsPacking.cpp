@@ -9,9 +9,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/toolkit/PersonalApi.h"
+#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/desserts/BuyDessertsLayer.h"
 #include "game/counters/desserts/DessertData.h"
 
@@ -88,13 +88,10 @@ void BuyDessertsLayer::touchBeganPacking(engine::Touch* touch, engine::Point p) 
         return;
     }
     // The last offer under the finger is taken: the child gets a copy of it to carry.
-    engine::Node* hit = nullptr;
-    for (const engine::Ptr<engine::Node>& child : children()) {
-        if (isOffer(*row, child->tag()) && child->boundingBox().containsPoint(p)) {
-            hit = child.get();
-        }
-    }
-    if (hit != nullptr) {
+    const auto offered = [row](const engine::Node& node, engine::Point at) {
+        return isOffer(*row, node.tag()) && ItemDrag::inBox(node, at);
+    };
+    if (engine::Node* hit = ItemDrag::lastHit(children(), p, offered)) {
         lionHappyAction();
         engine::Sprite* copy =
             engine::Sprite::createWithFrameName(numbered(row->offered, hit->tag() - row->firstTag + 1));
@@ -103,11 +100,9 @@ void BuyDessertsLayer::touchBeganPacking(engine::Touch* touch, engine::Point p) 
         drag_.pick(copy, touch, kCarriedZ);
         return;
     }
-    for (auto it = boxItems.rbegin(); it != boxItems.rend(); ++it) {
-        if ((*it)->boundingBox().containsPoint(p)) {
-            drag_.pick(it->get(), touch, kCarriedZ);
-            return;
-        }
+    // The stuck stickers, newest first.
+    if (engine::Sprite* sticker = ItemDrag::lastHit(boxItems, p)) {
+        drag_.pick(sticker, touch, kCarriedZ);
     }
 }
 
@@ -170,10 +165,7 @@ void BuyDessertsLayer::touchEndedPacking(engine::Sprite* item) {
             applied->setScaleX(kAppliedStretch);
             addChild(applied, kAppliedZ, row->appliedTag);
             engine::audio().playEffect(row->sound);
-            engine::ParticleSystem* burst = engine::ParticleSystem::create(row->particle);
-            burst->setPosition(kPackingParticlePoint);
-            burst->setAutoRemoveOnFinish(true);
-            addChild(burst, kCarriedZ);
+            OneShotParticle{row->particle, kCarriedZ}.play(this, kPackingParticlePoint);
             addNextButton();
         }
         remove(item);
@@ -204,13 +196,7 @@ void BuyDessertsLayer::addNextButton() {
     engine::Sprite* next = engine::Sprite::createWithFrameName(kNextFrame);
     next->setPosition(kNextButtonPoint);
     addChild(next, kNextButtonZ, kNextButtonTag);
-    next->runAction(engine::Repeat::create(engine::Sequence::create({
-                                               engine::ScaleTo::create(0.2f, 1.1f),
-                                               engine::ScaleTo::create(0.2f, 1.0f),
-                                               engine::ScaleTo::create(0.2f, 0.9f),
-                                               engine::ScaleTo::create(0.2f, 1.0f),
-                                           }),
-                                           kNextButtonPulses));
+    payButtonAction(next, kNextButtonPulses);
 }
 
 void BuyDessertsLayer::remove(engine::Node* sprite) {
