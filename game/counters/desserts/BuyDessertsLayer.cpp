@@ -145,7 +145,8 @@ void BuyDessertsLayer::stockFirstVisit(std::vector<std::string>& stock) {
     stock.resize(kFirstVisitPlaces);
 }
 
-void BuyDessertsLayer::stockLaterVisit(std::vector<std::string>& stock, const std::vector<std::string>& saved) {
+void BuyDessertsLayer::stockLaterVisit(std::vector<std::string>& stock,
+                                       const std::vector<std::string>& saved) {
     placeAllFood(stock, false);
     const long r = freshDraw() % 50;
     randomlySort(stock);
@@ -158,8 +159,9 @@ void BuyDessertsLayer::stockLaterVisit(std::vector<std::string>& stock, const st
         if (contains(stock, id)) {
             continue;
         }
-        const auto dessert = std::find_if(placedDesserts.begin(), placedDesserts.end(),
-                                          [&id](const engine::Ptr<sSprite>& d) { return idOf(d.get()) == id; });
+        const auto dessert =
+            std::find_if(placedDesserts.begin(), placedDesserts.end(),
+                         [&id](const engine::Ptr<sSprite>& d) { return idOf(d.get()) == id; });
         if (dessert != placedDesserts.end()) {
             sellOut(dessert->get());
         }
@@ -185,7 +187,8 @@ sSprite* BuyDessertsLayer::makeDessert(const std::string& id) {
 }
 
 void BuyDessertsLayer::placeAllFood(const std::vector<std::string>& list, bool firstVisit) {
-    const std::size_t places = std::min(list.size(), firstVisit ? std::size_t{kFirstVisitPlaces} : kShelf.size());
+    const std::size_t places =
+        std::min(list.size(), firstVisit ? std::size_t{kFirstVisitPlaces} : kShelf.size());
     for (std::size_t i = 0; i < places; ++i) {
         const ShelfPlace& place = kShelf[i];
         sSprite* dessert = makeDessert(list[i]);
@@ -219,7 +222,8 @@ void BuyDessertsLayer::sellOut(sSprite* dessert) {
     // The price tag stays on screen under the sign; it only stops being one of the shelf's.
     const auto place = static_cast<std::size_t>(dessert->tag() - 1);
     if (place < priceTags.size()) {
-        engine::Sprite* tag = static_cast<engine::Sprite*>(childByTag(kPriceTagTag + static_cast<int>(place)));
+        engine::Sprite* tag =
+            static_cast<engine::Sprite*>(childByTag(kPriceTagTag + static_cast<int>(place)));
         erase(priceTags, tag);
     }
     const engine::Ptr<sSprite> keep(dessert);
@@ -356,7 +360,8 @@ void BuyDessertsLayer::selfCheck(std::vector<std::string>& faults) const {
         }
         if (static_cast<int>(packedPrices_.size()) != kBoxSize || bill != amountToPay()) {
             faults.push_back("the bill is " + std::to_string(amountToPay()) + " for " +
-                             std::to_string(packedPrices_.size()) + " desserts worth " + std::to_string(bill));
+                             std::to_string(packedPrices_.size()) + " desserts worth " +
+                             std::to_string(bill));
         }
     }
     if (drag_.carrying() && engine::touches().activeTouchCount() == 0) {

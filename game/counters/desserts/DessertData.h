@@ -99,8 +99,8 @@ inline constexpr int kPriceTagZ = 6;
 inline constexpr int kCarriedZ = 99;
 inline constexpr int kBadgeZ = 5;
 inline constexpr int kCardZ = 99;
-// A shelf dessert that bounced off a taken lower box place lies a little higher.
-inline constexpr int kBouncedOffLowerZ = 3;
+// A dessert that bounced off a taken place of the box's right column (2, 3) lies a little higher.
+inline constexpr int kBouncedOffRightZ = 3;
 
 // Tags: a dessert is its shelf place + 1, its price tag place + 101.
 inline constexpr int kPriceTagTag = 101;
@@ -155,12 +155,42 @@ inline constexpr int kAppliedZ = 5;
 inline constexpr float kAppliedStretch = 1.25f;
 
 inline constexpr std::array<PackingStage, 3> kPackingStages{{
-    {1, "s93_1_obj", 3, 1004, {{{424, 497}, {639, 497}, {854, 497}}}, 0.0f, Drop::Apply,
-     "s93_1_effect", 1015, {676, 130}, "s93change.wav", "dangaohe.plist"},
-    {2, "s93_2_obj", 3, 1007, {{{424, 510}, {639, 510}, {854, 510}}}, 0.2f, Drop::Apply,
-     "s93_2_effect", 1016, {678, 126}, "s93belt.wav", "dangaozhi.plist"},
-    {3, "s93_3_obj", 5, 1010, {{{356, 558}, {480, 484}, {604, 592}, {722, 474}, {892, 584}}}, 0.2f,
-     Drop::Stick, nullptr, 0, {}, "dragStick.wav", nullptr},
+    {1,
+     "s93_1_obj",
+     3,
+     1004,
+     {{{424, 497}, {639, 497}, {854, 497}}},
+     0.0f,
+     Drop::Apply,
+     "s93_1_effect",
+     1015,
+     {676, 130},
+     "s93change.wav",
+     "dangaohe.plist"},
+    {2,
+     "s93_2_obj",
+     3,
+     1007,
+     {{{424, 510}, {639, 510}, {854, 510}}},
+     0.2f,
+     Drop::Apply,
+     "s93_2_effect",
+     1016,
+     {678, 126},
+     "s93belt.wav",
+     "dangaozhi.plist"},
+    {3,
+     "s93_3_obj",
+     5,
+     1010,
+     {{{356, 558}, {480, 484}, {604, 592}, {722, 474}, {892, 584}}},
+     0.2f,
+     Drop::Stick,
+     nullptr,
+     0,
+     {},
+     "dragStick.wav",
+     nullptr},
 }};
 
 // The row of a packing stage (1 to 3), or null.

@@ -165,7 +165,7 @@ void BuyDessertsLayer::touchEndedChoosing(sSprite* item) {
     if (place >= 0) {
         lionAngryAction();
         item->setPosition(drag_.pickUpPoint());
-        item->setZOrder(place >= 2 ? kBouncedOffLowerZ : kDessertZ);
+        item->setZOrder(place >= 2 ? kBouncedOffRightZ : kDessertZ);
         if (fromBox) {
             const int former = boxPlaceAt(drag_.pickUpPoint());
             if (former >= 0) {

@@ -82,7 +82,8 @@ void BuyDessertsLayer::touchBeganPacking(engine::Touch* touch, engine::Point p) 
     if (row == nullptr) {
         return;  // the box is full, or packed
     }
-    if (engine::Node* next = childByTag(kNextButtonTag); next != nullptr && next->boundingBox().containsPoint(p)) {
+    if (engine::Node* next = childByTag(kNextButtonTag);
+        next != nullptr && next->boundingBox().containsPoint(p)) {
         remove(next);
         nextStage(*row);
         return;
@@ -174,9 +175,10 @@ void BuyDessertsLayer::touchEndedPacking(engine::Sprite* item) {
     const engine::Point at = item->position();
     const bool onBox = at.x > kStickMinX && at.x < kStickMaxX && at.y > kStickMinY && at.y < kStickMaxY;
     // A sticker moved again is the newest one, as it is drawn on top of the others.
-    boxItems.erase(std::remove_if(boxItems.begin(), boxItems.end(),
-                                  [item](const engine::Ptr<engine::Sprite>& held) { return held.get() == item; }),
-                   boxItems.end());
+    boxItems.erase(
+        std::remove_if(boxItems.begin(), boxItems.end(),
+                       [item](const engine::Ptr<engine::Sprite>& held) { return held.get() == item; }),
+        boxItems.end());
     if (!onBox) {
         remove(item);
         return;

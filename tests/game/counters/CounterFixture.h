@@ -140,7 +140,8 @@ inline CheckoutBill checkoutBill(Sim& sim, std::size_t since) {
 }
 // The bill a counter should have sent.
 inline CheckoutBill expectedBill(int amount, int counterKind) {
-    return {amount, checkout::counterKindRow(counterKind)->bag};
+    const auto* row = checkout::counterKindRow(counterKind);
+    return {amount, row != nullptr ? row->bag : ""};
 }
 
 }  // namespace pantrio::test
