@@ -83,7 +83,7 @@ private:
     // ---- packing
     void boardDown();
     void addPackage1Choices();
-    void offer(const desserts::PackingStage& row);
+    void offer(const desserts::PackingStage& row, float after);
     void touchBeganPacking(engine::Touch* touch, engine::Point p);
     void nextStage(const desserts::PackingStage& row);
     void boardLeaves();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Geometry.h"
@@ -121,12 +122,6 @@ inline constexpr unsigned kNextButtonPulses = 100;
 inline constexpr engine::Point kBoxTarget{650, 100};  // what a box look or a ribbon must cover
 inline constexpr engine::Point kPackingParticlePoint{541, 145};
 
-// What a dropped packing item does.
-enum class Drop {
-    Apply,  // covering the box target it is applied to the box (replacing the one before); else gone
-    Stick,  // with its centre on the box it sticks there at half size; else gone
-};
-
 // The stuck area of a sticker, bounds excluded.
 inline constexpr float kStickMinX = 480;
 inline constexpr float kStickMaxX = 900;
@@ -136,71 +131,51 @@ inline constexpr float kStuckScale = 0.5f;
 inline constexpr int kStuckZ = 6;
 inline constexpr int kStuckTag = -1;
 
+// Where the offers of a stage lie on the board, in the order of their numbers.
+inline constexpr std::array<engine::Point, 3> kLooksAt{{{424, 497}, {639, 497}, {854, 497}}};
+inline constexpr std::array<engine::Point, 3> kRibbonsAt{{{424, 510}, {639, 510}, {854, 510}}};
+inline constexpr std::array<engine::Point, 5> kStickersAt{
+    {{356, 558}, {480, 484}, {604, 592}, {722, 474}, {892, 584}}};
+
+// One stage of the packing a row; the stage is its row's number from 1.
 struct PackingStage {
-    int stage;
-    const char* offered;  // frames "<offered><n>.png", n = 1..count
-    int count;
-    int firstTag;  // the offer numbered n has tag firstTag + n - 1
-    std::array<engine::Point, 5> points;
-    float appearAfter;  // the offers fade in this long after the stage begins
-    Drop drop;
-    const char* applied;  // Apply: what goes onto the box, "<applied><n>.png" for offer n
+    const char* offered;  // frames "<offered><n>.png", n = 1.. the number of points
+    int firstTag;         // the offer numbered n has tag firstTag + n - 1
+    std::span<const engine::Point> points;
+    // A dropped offer that covers the box target puts this onto the box ("<applied><n>.png" for
+    // offer n), replacing the one before; without it, an offer dropped with its centre on the box
+    // sticks there at half size. Anything else dropped is gone.
+    const char* applied;
     int appliedTag;
     engine::Point appliedAt;
     const char* sound;     // when an item is applied or stuck
     const char* particle;  // when an item is applied, or null
+
+    [[nodiscard]] constexpr int count() const { return static_cast<int>(points.size()); }
 };
 
+// The offers of the first stage fade in as the board is up; those of the next as the offers
+// before them have faded out.
+inline constexpr float kOfferFadeOut = 0.2f;
+inline constexpr float kOfferFadeIn = 0.3f;
 inline constexpr int kAppliedZ = 5;
 inline constexpr float kAppliedStretch = 1.25f;
 
 inline constexpr std::array<PackingStage, 3> kPackingStages{{
-    {1,
-     "s93_1_obj",
-     3,
-     1004,
-     {{{424, 497}, {639, 497}, {854, 497}}},
-     0.0f,
-     Drop::Apply,
-     "s93_1_effect",
-     1015,
-     {676, 130},
-     "s93change.wav",
-     "dangaohe.plist"},
-    {2,
-     "s93_2_obj",
-     3,
-     1007,
-     {{{424, 510}, {639, 510}, {854, 510}}},
-     0.2f,
-     Drop::Apply,
-     "s93_2_effect",
-     1016,
-     {678, 126},
-     "s93belt.wav",
-     "dangaozhi.plist"},
-    {3,
-     "s93_3_obj",
-     5,
-     1010,
-     {{{356, 558}, {480, 484}, {604, 592}, {722, 474}, {892, 584}}},
-     0.2f,
-     Drop::Stick,
-     nullptr,
-     0,
-     {},
-     "dragStick.wav",
-     nullptr},
+    {"s93_1_obj", 1004, kLooksAt, "s93_1_effect", 1015, {676, 130}, "s93change.wav", "dangaohe.plist"},
+    {"s93_2_obj", 1007, kRibbonsAt, "s93_2_effect", 1016, {678, 126}, "s93belt.wav", "dangaozhi.plist"},
+    {"s93_3_obj", 1010, kStickersAt, nullptr, 0, {}, "dragStick.wav", nullptr},
 }};
 
 // The row of a packing stage (1 to 3), or null.
 [[nodiscard]] constexpr const PackingStage* packingStage(int stage) {
-    for (const PackingStage& row : kPackingStages) {
-        if (row.stage == stage) {
-            return &row;
-        }
-    }
-    return nullptr;
+    return stage >= 1 && stage <= static_cast<int>(kPackingStages.size())
+               ? &kPackingStages[static_cast<std::size_t>(stage - 1)]
+               : nullptr;
+}
+// The stage of a row.
+[[nodiscard]] constexpr int stageOf(const PackingStage& row) {
+    return static_cast<int>(&row - kPackingStages.data()) + 1;
 }
 
 // The stages of `BuyDessertsLayer::stage`.

@@ -28,15 +28,13 @@ constexpr float kBoardWaits = 0.5f;
 constexpr float kBoardRises = 0.75f;
 constexpr float kBoardFalls = 1.0f;
 constexpr float kPayButtonAfter = 0.5f;
-constexpr float kOfferFadeIn = 0.3f;
-constexpr float kOfferFadeOut = 0.2f;
 
 std::string numbered(const char* base, int n) {
     return PersonalApi::frameName(base, n);
 }
 
 bool isOffer(const PackingStage& row, int tag) {
-    return tag >= row.firstTag && tag < row.firstTag + row.count;
+    return tag >= row.firstTag && tag < row.firstTag + row.count();
 }
 
 }  // namespace
@@ -56,21 +54,20 @@ void BuyDessertsLayer::boardDown() {
 }
 
 void BuyDessertsLayer::addPackage1Choices() {
-    const PackingStage& row = *packingStage(1);
-    offer(row);
-    stage = row.stage;
+    offer(kPackingStages.front(), 0);
+    stage = stageOf(kPackingStages.front());
     setTouchEnabled(true);
 }
 
-void BuyDessertsLayer::offer(const PackingStage& row) {
-    for (int n = 1; n <= row.count; ++n) {
+void BuyDessertsLayer::offer(const PackingStage& row, float after) {
+    for (int n = 1; n <= row.count(); ++n) {
         engine::Sprite* item = engine::Sprite::createWithFrameName(numbered(row.offered, n));
         item->setPosition(row.points[static_cast<std::size_t>(n - 1)]);
         item->setOpacity(0);
         addChild(item, kOfferZ, row.firstTag + n - 1);
-        if (row.appearAfter > 0) {
+        if (after > 0) {
             item->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(row.appearAfter), engine::FadeIn::create(kOfferFadeIn)}));
+                {engine::DelayTime::create(after), engine::FadeIn::create(kOfferFadeIn)}));
         } else {
             item->runAction(engine::FadeIn::create(kOfferFadeIn));
         }
@@ -108,12 +105,12 @@ void BuyDessertsLayer::touchBeganPacking(engine::Touch* touch, engine::Point p) 
 }
 
 void BuyDessertsLayer::nextStage(const PackingStage& row) {
-    const PackingStage* following = packingStage(row.stage + 1);
+    const PackingStage* following = packingStage(stageOf(row) + 1);
     if (following == nullptr) {
         boardLeaves();
         return;
     }
-    stage = following->stage;
+    stage = stageOf(*following);
     for (const engine::Ptr<engine::Node>& child : children()) {
         if (isOffer(row, child->tag())) {
             child->stopAllActions();
@@ -123,7 +120,7 @@ void BuyDessertsLayer::nextStage(const PackingStage& row) {
             }));
         }
     }
-    offer(*following);
+    offer(*following, kOfferFadeOut);
 }
 
 void BuyDessertsLayer::boardLeaves() {
@@ -157,7 +154,7 @@ void BuyDessertsLayer::touchEndedPacking(engine::Sprite* item) {
         remove(item);
         return;
     }
-    if (row->drop == Drop::Apply) {
+    if (row->applied != nullptr) {
         if (item->boundingBox().containsPoint(kBoxTarget)) {
             removeChildByTag(row->appliedTag, true);
             engine::Sprite* applied =

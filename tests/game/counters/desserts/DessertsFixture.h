@@ -181,7 +181,7 @@ struct DessertCounter : CounterSim {
     // button; then the board leaves and the pay button comes.
     void packAll() {
         for (const desserts::PackingStage& row : desserts::kPackingStages) {
-            drag(row.points[0], row.drop == desserts::Drop::Apply ? kOnBoxTarget : engine::Point(700, 100));
+            drag(row.points[0], row.applied != nullptr ? kOnBoxTarget : engine::Point(700, 100));
             advance(0.1);
             tap(kNextButton);
             advance(0.6);

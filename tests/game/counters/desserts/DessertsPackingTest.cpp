@@ -22,7 +22,7 @@ struct PackingTable : DessertCounter {
     }
     [[nodiscard]] std::vector<NodeView> offers(const PackingStage& row) {
         return childrenWhere([&row](const NodeView& n) {
-            return n.tag() >= row.firstTag && n.tag() < row.firstTag + row.count;
+            return n.tag() >= row.firstTag && n.tag() < row.firstTag + row.count();
         });
     }
     [[nodiscard]] std::vector<NodeView> stuck() {
