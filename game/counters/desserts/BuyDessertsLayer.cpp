@@ -177,7 +177,8 @@ sSprite* BuyDessertsLayer::makeDessert(const std::string& id) {
     const Kind* kind = kindOf(id);
     char frame[32];
     if (kind != nullptr && kind->twoLooks) {
-        std::snprintf(frame, sizeof frame, "s93food%s_%ld.png", id.c_str(), freshDraw() % 2 + 1);
+        std::snprintf(frame, sizeof frame, "s93food%s_%d.png", id.c_str(),
+                      static_cast<int>(freshDraw() % 2) + 1);
     } else {
         std::snprintf(frame, sizeof frame, "s93food%s.png", id.c_str());
     }
