@@ -10,6 +10,7 @@
 #include "apps/pantrio-sim/Monkey.h"
 #include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
+#include "apps/pantrio-sim/Simulator.h"
 #include "engine/engine/Engine.h"
 
 #ifndef PANTRIO_VERSION
@@ -28,6 +29,27 @@ bool readAll(std::istream& in, std::string& text) {
     all << in.rdbuf();
     text = all.str();
     return !in.bad();
+}
+
+// The script with the game's rules checked after every frame (--check): as without the checks
+// (the trace, screenshots, notes), and the first broken rule stops the run.
+int runChecked(Simulator& sim, const std::vector<Command>& commands) {
+    CheckedPlay checks(sim, {});
+    for (const Command& command : commands) {
+        if (sim.ended()) {
+            sim.notes() << "pantrio-sim: the game closed before line " << command.line
+                        << "; the rest of the script is skipped\n";
+            return kOk;
+        }
+        if (!execute(sim, command)) {
+            return kFileError;
+        }
+        if (!checks.fault().empty()) {
+            std::cerr << "pantrio-sim: line " << command.line << ": fault " << checks.fault() << '\n';
+            return kFaultExit;
+        }
+    }
+    return kOk;
 }
 
 }  // namespace
@@ -81,10 +103,6 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
             return kUsageError;
         }
     }
-    if (options.checks) {
-        return runCheckedScript(options, text);
-    }
-
     std::ofstream traceFile;
     std::ostream* trace = &std::cout;
     if (!options.traceFile.empty()) {
@@ -111,7 +129,8 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
     if (screenshots) {
         sim->setScreenshotHook(screenshots);
     }
-    int code = runScript(*sim, script.commands);
+    int code = options.checks ? runChecked(*sim, script.commands) : runScript(*sim, script.commands);
+    noteOwedJumps(*sim);
     sim.reset();
     trace->flush();
     if (!*trace) {

@@ -61,7 +61,8 @@ std::string fixed(double value, int decimals) {
 }
 
 // ---- the records a child process sends its parent, one line each: "L line" before a script line
-// runs, "F text" for a fault, "S seconds inputs ended scene,scene,..." at a good end.
+// runs, "F text" for a fault, "P figures" of a scene (GoalPlay.h) and "S seconds inputs ended
+// scene,scene,..." at a good end.
 
 void record(int fd, char kind, std::string_view text) {
     std::string out(1, kind);
@@ -73,9 +74,10 @@ void record(int fd, char kind, std::string_view text) {
 }
 
 struct ChildResult {
-    std::vector<std::string> lines;  // the L records
-    std::string fault;               // the F record
-    std::string summary;             // the S record
+    std::vector<std::string> lines;    // the L records
+    std::string fault;                 // the F record
+    std::string summary;               // the S record
+    std::vector<std::string> figures;  // the P records
     int status = 0;
 };
 
@@ -129,6 +131,9 @@ ChildResult runChild(const std::function<void(int fd)>& body) {
                     break;
                 case 'S':
                     result.summary = text;
+                    break;
+                case 'P':
+                    result.figures.push_back(text);
                     break;
                 default:
                     break;
@@ -255,6 +260,7 @@ bool leaksFound() {
         Watchdog watchdog(config.hangSeconds, fd);
         CheckedPlay play(*sim, config.extraCheck);
         play.setHeartbeat(watchdog.heartbeat());
+        GoalPlay goals(*sim, config.goalShare);
         MonkeyInput input((static_cast<std::uint64_t>(*checkedOptions(config).seed) << 16) ^
                           static_cast<std::uint64_t>(life));
         const double jump = config.jumpMinutes * 60;
@@ -263,9 +269,13 @@ bool leaksFound() {
         engine::Director& director = sim->engine().director();
         while (!sim->ended() && director.uptime() < seconds && !input.closed()) {
             std::vector<std::string> lines;
-            if (director.uptime() >= nextJump) {
+            goals.beforeEvent(input);
+            if (goals.playing()) {
+                lines = goals.next(input);  // a visit played straight is not cut short by a jump
+            } else if (director.uptime() >= nextJump) {
                 lines = input.jump(pantrio::sceneTable());
                 nextJump += input.between(0.5, 1.5) * jump;
+                goals.noteJump();
             } else {
                 lines = input.next(touchOfferOf(sim->engine()));
             }
@@ -280,6 +290,10 @@ bool leaksFound() {
                     ::_exit(kFaultExit);
                 }
             }
+            goals.afterEvent();
+        }
+        for (const auto& [layer, figures] : goals.figures()) {
+            record(fd, 'P', figuresRecord(layer, figures));
         }
         summary = fixed(director.uptime(), 3) + " " + std::to_string(play.inputs()) + " " +
                   (sim->ended() || input.closed() ? "1" : "0") + " ";
@@ -320,15 +334,6 @@ bool leaksFound() {
     }
     sim.reset();
     finish(fd, "");
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -453,6 +458,9 @@ MonkeyReport runMonkey(const MonkeyConfig& config) {
         played += seconds;
         report.inputs += inputs;
         report.simulatedMinutes = played / 60;
+        for (const std::string& figures : r.figures) {
+            mergeFiguresRecord(figures, report.sceneFigures);
+        }
         for (std::size_t start = 0; start < scenes.size();) {
             const std::size_t comma = scenes.find(',', start);
             report.scenes.insert(scenes.substr(start, comma - start));
@@ -492,6 +500,7 @@ int runMonkeyMain(const Options& options) {
                   << " simulated minutes without a fault (seed " << *used.seed << "), "
                   << report.scenes.size() << " scenes seen (" << scenes << "), " << report.inputs
                   << " input events, " << report.lives << " boot(s)\n";
+        std::cout << sceneFiguresText(report.sceneFigures);
         return 0;
     }
     const std::string file = options.reproducerFile.empty()
@@ -510,60 +519,6 @@ int runMonkeyMain(const Options& options) {
                   << *used.clock << " --script " << file << '\n';
     }
     return kFaultExit;
-}
-
-int runCheckedScript(const Options& options, const std::string& text) {
-    MonkeyConfig config;
-    config.options = options;
-    const std::vector<std::string> lines = splitLines(std::string(withoutByteOrderMark(text)));
-    // As without --check, a malformed line is found before the game boots.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const ParsedLine parsed = parseLine(lines[i], static_cast<int>(i + 1));
-        std::string problem;
-        if (parsed.error) {
-            problem = parsed.error->message;
-        } else if (parsed.command && parsed.command->kind == Command::Kind::Scene) {
-            static_cast<void>(checkSceneWords(parsed.command->text, problem));  // the problem says it
-        }
-        if (!problem.empty()) {
-            std::cerr << "pantrio-sim: " << describe(ScriptError{static_cast<int>(i + 1), problem}) << '\n';
-            return 2;
-        }
-    }
-    // The trace goes where --trace says, as without --check; without it, nowhere (a replay's
-    // answer is its exit code and message).
-    std::ofstream trace;
-    if (!options.traceFile.empty()) {
-        trace.open(options.traceFile, std::ios::binary | std::ios::trunc);
-        if (!trace) {
-            std::cerr << "pantrio-sim: cannot write the trace '" << options.traceFile << "'\n";
-            return 1;
-        }
-    }
-    std::string error;
-    auto sim = Simulator::boot(checkedOptions(config),
-                               Output{trace.is_open() ? &trace : nullptr, false, &std::cerr}, error);
-    if (!sim) {
-        std::cerr << "pantrio-sim: " << error << '\n';
-        return 1;
-    }
-    CheckedPlay play(*sim, {});
-    int number = 0;
-    for (const std::string& line : lines) {
-        ++number;
-        if (sim->ended()) {
-            break;
-        }
-        if (!play.play(line, number, error)) {
-            std::cerr << "pantrio-sim: line " << number << ": " << error << '\n';
-            return 2;
-        }
-        if (!play.fault().empty()) {
-            std::cerr << "pantrio-sim: line " << number << ": fault " << play.fault() << '\n';
-            return kFaultExit;
-        }
-    }
-    return 0;
 }
 
 }  // namespace pantrio::sim

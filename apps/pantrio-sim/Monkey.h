@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/pantrio-sim/GoalPlay.h"
 #include "apps/pantrio-sim/Options.h"
 
 namespace engine {
@@ -59,10 +60,11 @@ private:
 };
 
 struct MonkeyConfig {
-    Options options;         // the simulator's (assets, surface, clock); its seed picks the input too
-    double minutes = 10;     // simulated minutes to play
-    double hangSeconds = 1;  // a frame longer than this in real time is a fault
-    double jumpMinutes = 3;  // about this often it jumps to another scene of the table
+    Options options;          // the simulator's (assets, surface, clock); its seed picks the input too
+    double minutes = 10;      // simulated minutes to play
+    double hangSeconds = 1;   // a frame longer than this in real time is a fault
+    double jumpMinutes = 3;   // about this often it jumps to another scene of the table
+    double goalShare = 0.35;  // the share of visits played straight to the scene's goal (GoalPlay.h)
     ExtraCheck extraCheck;
 };
 
@@ -74,7 +76,8 @@ struct MonkeyReport {
     double simulatedMinutes = 0;
     std::set<std::string> scenes;  // layers seen running
     long inputs = 0;
-    int lives = 0;  // boots: the game closed and started again
+    int lives = 0;                // boots: the game closed and started again
+    SceneFigureMap sceneFigures;  // per layer: time, visits, endings
 };
 
 // Plays the monkey in child processes (a crash or a sanitizer report ends only the child) and, on a
@@ -89,9 +92,6 @@ struct MonkeyReport {
 
 // pantrio-sim --monkey: prints the figure (exit 0) or the fault and writes the reproducer (exit 3).
 int runMonkeyMain(const Options& options);
-// pantrio-sim --check: runs the script's lines with the checks in this process; a broken rule
-// prints it and gives exit 3.
-int runCheckedScript(const Options& options, const std::string& text);
 
 inline constexpr int kFaultExit = 3;
 

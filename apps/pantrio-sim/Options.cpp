@@ -90,9 +90,11 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --network on|off       what the host answers to the network check (default: off)
   --goods-url URL        address of the goods-list service
   --no-auto-movie-end    do not report the end of the opening video by itself
-  --verbose              also write the game's log lines to standard error
+  --verbose              also write the game's log lines and every sound that starts to
+                         standard error
   --version              say the version and leave
   --check                check the game's rules after every frame; a broken one exits with 3
+                         (the trace and screenshots are as without it)
   --monkey MINUTES       play MINUTES simulated minutes of random input chosen by --seed, with
                          --check; on a fault exit 3 and write the shortest failing script
   --reproducer FILE      where --monkey writes that script (default: monkey-seed-N.script)

@@ -41,6 +41,7 @@ bool execute(Simulator& sim, const Command& command) {
             break;
         case Kind::Host:
             callHost(command);
+            sim.runOwedJumps();
             break;
         case Kind::App:
             if (command.app == AppEvent::Background) {
@@ -85,6 +86,14 @@ int runScript(Simulator& sim, const std::vector<Command>& commands) {
         }
     }
     return 0;
+}
+
+void noteOwedJumps(Simulator& sim) {
+    for (const std::string& words : sim.owedJumps()) {
+        sim.notes() << "pantrio-sim: 'scene " << words
+                    << "' never took effect: the game's first scene never came (the opening video did not "
+                       "end; with --no-auto-movie-end a 'host movie-end' line ends it)\n";
+    }
 }
 
 }  // namespace pantrio::sim

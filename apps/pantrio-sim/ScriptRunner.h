@@ -17,4 +17,8 @@ bool execute(Simulator& sim, const Command& command);
 // has closed), and with a failure when a command fails. Returns the exit code: 0 or 1.
 int runScript(Simulator& sim, const std::vector<Command>& commands);
 
+// Says on the notes which scene lines are still waiting for the game's first scene at the end of a
+// run, so that a jump that never came is not mistaken for one that did.
+void noteOwedJumps(Simulator& sim);
+
 }  // namespace pantrio::sim

@@ -11,7 +11,9 @@
 
 #include "apps/pantrio-sim/InputFiles.h"
 #include "apps/pantrio-sim/SceneLine.h"
+#include "apps/pantrio-sim/SoundWords.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -134,6 +136,12 @@ void Simulator::makeEngine() {
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
     engine_->director().setScreenMetrics({options_.dotsPerInch, options_.screenScale});
+    // With --verbose the sounds show too: a silent run (and the listening quiz) can be followed.
+    if (options_.verbose) {
+        engine_->audio().setListener([this](const std::string& name, bool music) {
+            notes() << "pantrio-sim: " << soundLine(engine_->director().uptime(), name, music) << '\n';
+        });
+    }
 }
 
 void Simulator::frame() {
@@ -141,6 +149,7 @@ void Simulator::frame() {
         movieEndOwed_ = false;
         pantrio::nativePlayMovieEnd();
     }
+    runOwedJumps();
     engine_->director().mainLoop(kFrameSeconds);
     if (frameHook_) {
         frameHook_();
@@ -183,7 +192,23 @@ void Simulator::cancel(engine::Point at) {
 }
 
 bool Simulator::jumpToScene(const std::string& words) {
-    return runSceneWords(words);
+    std::string error;
+    if (!checkSceneWords(words, error)) {
+        return false;
+    }
+    owedJumps_.push_back(words);
+    runOwedJumps();
+    return true;
+}
+
+void Simulator::runOwedJumps() {
+    if (owedJumps_.empty() || !engine_->director().hasScene()) {
+        return;
+    }
+    for (const std::string& words : owedJumps_) {
+        runSceneWords(words);
+    }
+    owedJumps_.clear();
 }
 
 void Simulator::drag(engine::Point from, engine::Point to, double seconds) {

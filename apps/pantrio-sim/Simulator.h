@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/pantrio-sim/Options.h"
 #include "engine/core/Geometry.h"
@@ -86,8 +87,15 @@ public:
     void loseContext();
 
     // Replaces the running scene with one of the game's scene table ("checkout 3 5"), without a
-    // transition; false when the words name no scene (see SceneLine.h).
+    // transition; false when the words name no scene (see SceneLine.h). Before the game has asked
+    // for its first scene (the opening video still playing) the jump waits for it: the first scene
+    // would win over it otherwise.
     bool jumpToScene(const std::string& words);
+    // Jumps still waiting for the game's first scene, in order.
+    [[nodiscard]] const std::vector<std::string>& owedJumps() const { return owedJumps_; }
+    // Makes the waiting jumps once the game has its first scene (the host lines call this after
+    // reporting to the game; every frame does before it runs).
+    void runOwedJumps();
 
     // Writes the `dump` event: the running scene's node tree and the class of its layer.
     void dump();
@@ -121,6 +129,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     ScreenshotHook screenshotHook_;
     std::function<void()> frameHook_;
+    std::vector<std::string> owedJumps_;
     bool movieEndOwed_ = false;
 };
 

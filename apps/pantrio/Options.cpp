@@ -76,6 +76,11 @@ constexpr std::array kOptions = {
             o.verbose = true;
             return std::string();
         }},
+    Row{"--captions", false,
+        [](Options& o, const std::string&) {
+            o.captions = true;
+            return std::string();
+        }},
 };
 
 }  // namespace
@@ -119,7 +124,9 @@ Options:
   --trace FILE           write the trace there, line by line
   --record FILE          record the session as a simulator script that replays it
   --software             draw with SDL's software renderer instead of OpenGL
-  --verbose              also write the game's log lines to standard error
+  --verbose              also write the game's log lines and every sound that starts to
+                         standard error
+  --captions             show each spoken word at the bottom of the picture while it plays (C)
   --version              say the version and leave
   --help                 this text
 

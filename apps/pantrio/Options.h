@@ -25,7 +25,8 @@ struct Options {
     std::string recordFile;  // the session recorded there as a simulator script
     std::string scene;       // scene-table words to go to at once ("checkout 3 5")
     bool software = false;   // draw with SDL's software renderer
-    bool verbose = false;    // the game's log lines on standard error
+    bool verbose = false;    // the game's log lines and every sound that starts on standard error
+    bool captions = false;   // spoken words at the bottom of the picture
 };
 
 struct OptionsResult {

@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "apps/pantrio-sim/Numbers.h"
+#include "apps/pantrio-sim/SoundWords.h"
 #include "apps/pantrio/HostAnswers.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
@@ -69,17 +71,24 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
       notes_(notes),
       timed_(window),
       record_(settings_.replayHeader),
-      picks_(scenePicks()) {
+      picks_(scenePicks()),
+      captions_(settings_.captions) {
+    // The host's stand-ins (the title card, the exit dialog) are what the device's screen would
+    // show; the tool panels are the maker's and stay out of screenshots.
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
         gatherView();
         text_.begin(renderer, output);
+        drawCaption(renderer, output, view_.caption, text_);
         overlay_.draw(renderer, output, text_);
-        tools_.draw(renderer, output, view_, text_);
     });
+    window_.setPanels(
+        [this](SDL_Renderer* renderer, engine::Size output) { tools_.draw(renderer, output, view_, text_); });
 }
 
 Player::~Player() {
     window_.setOverlay({});
+    window_.setPanels({});
+    engine_.audio().setListener({});
     if (engine_.director().renderer() == &timed_) {
         engine_.director().setRenderer(nullptr);
     }
@@ -114,6 +123,7 @@ bool Player::start() {
     if (!settings_.startScene.empty() && !jumpTo(settings_.startScene)) {
         return false;
     }
+    engine_.audio().setListener([this](const std::string& file, bool music) { heardSound(file, music); });
     pantrio::nativeInit(static_cast<int>(output.width), static_cast<int>(output.height));
     engine_.director().setRenderer(&timed_);
     lastTickCounter_ = SDL_GetPerformanceCounter();
@@ -398,7 +408,7 @@ void Player::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym)) {
+            if (event.key.repeat == 0 && !handleToolKey(event.key.keysym.sym, event.key.keysym.mod)) {
                 handleGameKey(event.key.keysym.sym);
             }
             break;

@@ -8,12 +8,14 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "apps/pantrio/Overlay.h"
 #include "apps/pantrio/PlayerScript.h"
 #include "apps/pantrio/SessionRecord.h"
+#include "apps/pantrio/SoundsSeen.h"
 #include "apps/pantrio/TextPainter.h"
 #include "apps/pantrio/ToolsPanel.h"
 #include "engine/core/Geometry.h"
@@ -35,6 +37,8 @@ struct PlayerSettings {
     std::string recordFile;    // record the session into this script from the start ("" none)
     std::string startScene;    // scene-table words to jump to once the game runs ("" none)
     std::string replayHeader;  // the recording's first line (the simulator options of this world)
+    bool verbose = false;      // every sound that starts on the notes, as the simulator's --verbose
+    bool captions = false;     // spoken words at the bottom of the picture from the start (C)
 };
 
 // The desktop player's frame loop around an engine that is already made, with the game not yet
@@ -106,7 +110,7 @@ private:
     void gatherView();
 
     void handleEvent(const SDL_Event& event);
-    bool handleToolKey(SDL_Keycode key);
+    bool handleToolKey(SDL_Keycode key, Uint16 mod);
     void handleGameKey(SDL_Keycode key);
     void handleMouse(const SDL_Event& event);
     void answerHost();
@@ -120,6 +124,8 @@ private:
     void togglePause();
     void toggleRecording();
     void toggleMute();
+    void toggleCaptions();
+    void heardSound(const std::string& file, bool music);
     void takeScreenshot();
     void pickScene(int row);
     bool jumpTo(const std::string& words);
@@ -161,6 +167,8 @@ private:
 
     // The tools.
     std::vector<std::string> picks_;
+    std::set<std::string> filesHandedOut_;  // screenshot and recording paths of this session
+    SoundsSeen sounds_;
     double noticeLeft_ = 0;
     double updateSeconds_ = 0;
     double drawSeconds_ = 0;
@@ -173,6 +181,7 @@ private:
     bool paused_ = false;
     bool muted_ = false;
     bool inspecting_ = false;
+    bool captions_ = false;
 
     // The script, and what of it is still to do: steps run one frame apart, a wait runs frames.
     std::vector<PlayerLine> script_;

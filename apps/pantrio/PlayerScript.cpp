@@ -21,6 +21,7 @@ constexpr std::array kKeys = {
     KeyName{"f1", SDLK_F1},         KeyName{"f2", SDLK_F2},
     KeyName{"f3", SDLK_F3},         KeyName{"f9", SDLK_F9},
     KeyName{"f11", SDLK_F11},       KeyName{"f12", SDLK_F12},
+    KeyName{"c", SDLK_c},
 };
 
 std::string keyChoices() {

@@ -2,11 +2,15 @@
 // inspector and what the overlay shows.
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <ostream>
+#include <set>
 
 #include "apps/pantrio-sim/SceneLine.h"
+#include "apps/pantrio-sim/SoundWords.h"
 #include "apps/pantrio/Player.h"
 #include "apps/pantrio/SceneInspector.h"
 #include "engine/director/Director.h"
@@ -29,6 +33,24 @@ std::string timestamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
+}
+
+// A file of the session in the working folder (where the maker started the player), named by the
+// time; a name that is taken, on the disk or by an earlier request of this session whose file is
+// still to be written, gets a number, so that nothing is ever overwritten. Absolute, so that the
+// message says where it is.
+std::string freshFile(std::set<std::string>& handedOut, const std::string& extension) {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::current_path(ignored);
+    const std::string stem = "pantrio-" + timestamp();
+    for (int n = 1;; ++n) {
+        const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+        const std::string path = (folder / name).string();
+        if (!handedOut.contains(path) && !std::filesystem::exists(path, ignored)) {
+            handedOut.insert(path);
+            return path;
+        }
+    }
 }
 
 // Rows of the scene picker with arguments take these (the rest take 1 for each argument they need).
@@ -80,18 +102,21 @@ const char* keyHelp() {
   . (period)             while paused: one frame on
   , (comma)              while paused: ten frames on
   F1                     the overlay: frames a second, frame times, the layer, nodes, actions,
-                         simulated time, the last touch
-  F2                     the node inspector: the node under the mouse outlined and named
-  Tab                    with the inspector: its parent, and the next parent
+                         simulated time, the last touch, the last sounds
+  F2                     the node inspector: the picture under the mouse outlined and named
+  Tab, Shift+Tab         with the inspector: up to its parent, and back down
   F3                     the scene picker: 1-9, 0, a-z, the arrows and Enter, or a click
-  F9                     start or stop recording into pantrio-DATE-TIME.script here
+  F9                     start or stop recording into pantrio-DATE-TIME.script in the folder the
+                         player started in (never over a file; the path on standard error)
   F11                    fullscreen on and off
-  F12                    a screenshot, pantrio-DATE-TIME.png here (its path on standard error)
+  F12                    a screenshot of the game without the tool panels, pantrio-DATE-TIME.png
+                         in the same folder (never over a file; the path on standard error)
   M                      sound off and on
+  C                      captions: the spoken word at the bottom of the picture while it plays
 )";
 }
 
-bool Player::handleToolKey(SDL_Keycode key) {
+bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
     if (overlay_.exitDialog()) {
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_y) {
             answerExitDialog(Overlay::Choice::Leave);
@@ -132,7 +157,11 @@ bool Player::handleToolKey(SDL_Keycode key) {
             inspectUp_ = 0;
             return true;
         case SDLK_TAB:
-            if (inspecting_) {
+            // Tab walks up to the parent, Shift+Tab back down towards the node under the mouse.
+            // At the scene Tab stays, so that Shift+Tab comes down at once.
+            if (inspecting_ && (mod & KMOD_SHIFT) != 0) {
+                inspectUp_ = std::max(0, inspectUp_ - 1);
+            } else if (const engine::Node* node = inspected(); node != nullptr && node->parent() != nullptr) {
                 ++inspectUp_;
             }
             return inspecting_;
@@ -159,6 +188,9 @@ bool Player::handleToolKey(SDL_Keycode key) {
             return true;
         case SDLK_m:
             toggleMute();
+            return true;
+        case SDLK_c:
+            toggleCaptions();
             return true;
         default:
             return false;
@@ -191,7 +223,7 @@ void Player::toggleRecording() {
                path + ")");
         return;
     }
-    const std::string path = "pantrio-" + timestamp() + ".script";
+    const std::string path = freshFile(filesHandedOut_, ".script");
     std::string error;
     if (!record_.startFile(path, error)) {
         notice(error);
@@ -218,8 +250,21 @@ void Player::toggleMute() {
     notice(muted_ ? "sound off (M turns it on)" : "sound on");
 }
 
+void Player::toggleCaptions() {
+    captions_ = !captions_;
+    notice(captions_ ? "captions on: spoken words show at the bottom (C hides them)" : "captions off");
+}
+
+void Player::heardSound(const std::string& file, bool music) {
+    const double now = engine_.director().uptime();
+    sounds_.heard(file, music, now);
+    if (settings_.verbose) {
+        notes_ << "pantrio: " << sim::soundLine(now, file, music) << '\n';
+    }
+}
+
 void Player::takeScreenshot() {
-    const std::string path = "pantrio-" + timestamp() + ".png";
+    const std::string path = freshFile(filesHandedOut_, ".png");
     window_.requestScreenshot(path, [this, path](bool saved) {
         notice(saved ? "screenshot " + path : "the screenshot '" + path + "' could not be saved");
     });
@@ -292,6 +337,8 @@ void Player::gatherView() {
     view_.frame = framesRun_;
     view_.recording = record_.recording();
     view_.muted = muted_;
+    view_.sounds.assign(sounds_.recent().begin(), sounds_.recent().end());
+    view_.caption = captions_ ? sounds_.caption(director.uptime()) : std::string();
     view_.paused = paused_;
     view_.picks = picks_;
     if (noticeLeft_ <= 0) {

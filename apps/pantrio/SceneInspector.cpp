@@ -1,5 +1,6 @@
 #include "apps/pantrio/SceneInspector.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/TypeName.h"
@@ -50,6 +51,52 @@ bool covers(const engine::Node& node, engine::Point world) {
     return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
 }
 
+// The area a node's own rectangle covers on the screen (a turned or skewed one too).
+float worldArea(const engine::Node& node) {
+    const engine::Size s = node.contentSize();
+    const engine::Point o = node.convertToWorldSpace({0, 0});
+    const engine::Point a = node.convertToWorldSpace({s.width, 0});
+    const engine::Point b = node.convertToWorldSpace({0, s.height});
+    return std::fabs((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x));
+}
+
+bool drawsPicture(const engine::Node& node) {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    return sprite != nullptr && sprite->texture() != nullptr && sprite->displayedOpacity() > 0;
+}
+
+struct Pick {
+    engine::Node* picture = nullptr;  // the smallest picture so far
+    float pictureArea = 0;
+    engine::Node* other = nullptr;  // the last drawn node of any kind
+};
+
+// In drawing order (children below zero, the node, the other children), so that a later candidate
+// is one drawn over the earlier ones.
+void visitForPick(engine::Node& node, engine::Point world, Pick& pick) {
+    if (!node.isVisible()) {
+        return;
+    }
+    const auto& children = node.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->zOrder() < 0; ++i) {
+        visitForPick(*children[i], world, pick);
+    }
+    if (covers(node, world)) {
+        pick.other = &node;
+        if (drawsPicture(node)) {
+            const float area = worldArea(node);
+            if (pick.picture == nullptr || area <= pick.pictureArea) {
+                pick.picture = &node;
+                pick.pictureArea = area;
+            }
+        }
+    }
+    for (; i < children.size(); ++i) {
+        visitForPick(*children[i], world, pick);
+    }
+}
+
 }  // namespace
 
 SceneCounts countNodes(const engine::Node& root) {
@@ -70,16 +117,9 @@ std::string layerName(const engine::Node* scene) {
 }
 
 engine::Node* nodeAt(engine::Node& root, engine::Point world) {
-    if (!root.isVisible()) {
-        return nullptr;
-    }
-    const auto& children = root.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (engine::Node* hit = nodeAt(**it, world)) {
-            return hit;
-        }
-    }
-    return covers(root, world) ? &root : nullptr;
+    Pick pick;
+    visitForPick(root, world, pick);
+    return pick.picture != nullptr ? pick.picture : pick.other;
 }
 
 std::array<engine::Point, 4> worldCorners(const engine::Node& node) {

@@ -113,7 +113,10 @@ void ToolsPanel::draw(SDL_Renderer* renderer, engine::Size output, const ToolsVi
         if (view.muted) {
             rows.emplace_back("muted", kDim);
         }
-        fill(renderer, {0, 0, 300 * u, line * static_cast<float>(rows.size()) + 10 * u}, kPanel);
+        for (const std::string& sound : view.sounds) {
+            rows.emplace_back(sound, kDim);
+        }
+        fill(renderer, {0, 0, 380 * u, line * static_cast<float>(rows.size()) + 10 * u}, kPanel);
         float y = 5 * u;
         for (const auto& [words, colour] : rows) {
             text.draw(words, small, 8 * u, y, colour, TextPainter::Align::Left);

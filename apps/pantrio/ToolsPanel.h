@@ -28,6 +28,9 @@ struct ToolsView {
     std::optional<engine::Point> lastTouch;  // design points
     bool recording = false;
     bool muted = false;
+    std::vector<std::string> sounds;  // the last sounds that started, the newest last
+    // The spoken word's caption, drawn into the picture ("" none).
+    std::string caption;
     // Shown in the top-right corner whenever the game is paused (P).
     bool paused = false;
     // The node inspector (F2): the node's outline in output pixels, and what it is.

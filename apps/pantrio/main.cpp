@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
             settings.recordFile = options.recordFile;
             settings.startScene = options.scene;
             settings.replayHeader = replayHeader(options, engine.config(), window.outputSize());
+            settings.verbose = options.verbose;
+            settings.captions = options.captions;
             Player player(engine, window, answers, settings, std::cout, std::cerr);
             if (!options.scriptFile.empty()) {
                 player.setScript(std::move(script.lines));

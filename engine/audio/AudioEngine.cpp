@@ -28,6 +28,9 @@ unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
         return 0;
     }
     trace_.emit("effect", {{"file", name}});
+    if (listener_) {
+        listener_(name, false);
+    }
     if (!backend_) {
         return nextHeadlessId_++;
     }
@@ -68,6 +71,9 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
         return;
     }
     trace_.emit("music", {{"op", "play"}, {"file", name}, {"loop", loop}});
+    if (listener_) {
+        listener_(name, true);
+    }
     music_ = MusicState::Playing;
     if (backend_) {
         backend_->playMusic(path, loop);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ public:
 
     [[nodiscard]] bool isHeadless() const { return backend_ == nullptr; }
 
+    // Hears every sound that starts, by asset name, as the trace writes it (an effect, or a music
+    // with `music` true); a missing sound starts nothing. For tools that show what plays (the
+    // apps' --verbose, the player's overlay and captions), never for the game.
+    using Listener = std::function<void(const std::string& name, bool music)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
 private:
     enum class MusicState { Stopped, Playing, Paused };
 
@@ -56,6 +63,7 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextHeadlessId_ = 1;
+    Listener listener_;
 };
 
 }  // namespace engine

@@ -73,6 +73,8 @@ public:
     void replaceScene(Scene* scene);
     void replaceScene(Scene* scene, FadeTransition fade);
     [[nodiscard]] Scene* runningScene() const;
+    // A scene runs or has been asked for: false only before the game's first scene.
+    [[nodiscard]] bool hasScene() const { return running_ || pending_.has_value() || fadeTarget_; }
     // True from a fade's start to its end.
     [[nodiscard]] bool isTransitioning() const { return fade_.has_value(); }
     [[nodiscard]] TransitionState transitionState() const;

@@ -1,7 +1,5 @@
 #include "game/app/GameApplication.h"
 
-#include <vector>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -21,17 +19,14 @@ constexpr double kFrameInterval = 1.0 / 60;
 
 }  // namespace
 
-GameApplication::GameApplication()
-    : food_(engine::Ptr<engine::RefArray>(engine::RefArray::create())),
-      vegetable_(engine::Ptr<engine::RefArray>(engine::RefArray::create())),
-      fruits_(engine::Ptr<engine::RefArray>(engine::RefArray::create())) {
+GameApplication::GameApplication() {
     theApplication = this;
 }
 
 GameApplication::~GameApplication() {
     // The process-wide pieces of the game belong to this run: the next run starts as a fresh
     // process would.
-    keptScene_.reset();
+    dropKeptScene();
     TQUserSingleton::destroyInstance();
     TQHttpSingleton::destroyInstance();
     TQMainLayer::isNeedTest = false;
@@ -53,19 +48,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::Scene* first = TQMainLayer::scene(false);
     engine::audio().setEffectsVolume(1.0f);
     engine::audio().setBackgroundMusicVolume(1.0f);
-    keptScene_ = first;
+    keepScene(first);
 
     HostCalls::sendMSG_PlayVedio();
-    return true;
-}
-
-bool GameApplication::runKeptScene() {
-    if (!keptScene_) {
-        return false;
-    }
-    // Moved out first: the slot is empty again before the scene starts.
-    engine::Ptr<engine::Scene> scene = std::move(keptScene_);
-    engine::director().runWithScene(scene.get());
     return true;
 }
 
@@ -83,19 +68,5 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::umengEvent(const std::string& /*text*/) {}
-
-void GameApplication::refill(engine::RefArray& held, const engine::RefArray* list) {
-    // Copied first, so that handing back the held list itself keeps its contents.
-    std::vector<engine::Ptr<engine::Ref>> entries;
-    if (list != nullptr) {
-        for (engine::Ref* entry : *list) {
-            entries.emplace_back(entry);
-        }
-    }
-    held.removeAll();
-    for (const auto& entry : entries) {
-        held.add(entry.get());
-    }
-}
 
 }  // namespace pantrio

@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/OpeningVideo.h"
 #include "game/host/HostCalls.h"
 #include "game/scenes/TQLoadLevelLayer.h"
 #include "game/services/MD5.h"
@@ -31,8 +31,8 @@ std::unique_ptr<TQUserSingleton>& instanceSlot() {
 // Until the host reports the end of the opening video the main menu waits and no scene runs: a
 // level opened then would start the game behind the video, and be replaced by the menu at its end.
 bool gameHasStarted() {
-    const GameApplication* app = GameApplication::sharedApplication();
-    return app == nullptr || !app->hasKeptScene();
+    const OpeningVideo* opening = OpeningVideo::shared();
+    return opening == nullptr || !opening->hasKeptScene();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PersonalApi.h"
 #include "game/quiz/MyWinLayer.h"
 #include "game/quiz/QuizData.h"
@@ -216,17 +217,8 @@ void Fruits_TestLayer::randomStyle(int style) {
 void Fruits_TestLayer::playLion(const char* base, const std::vector<int>& numbers, std::function<void()> then,
                                 bool forever) {
     lion->stopAllActions();
-    engine::Animation* animation = PersonalApi::frameAnimation(base, numbers, quiz::kLionFrameDelay);
-    engine::FiniteTimeAction* animate = engine::Animate::create(animation);
-    if (forever) {
-        lion->runAction(engine::RepeatForever::create(animate));
-        return;
-    }
-    if (then) {
-        lion->runAction(engine::Sequence::create({animate, engine::CallFunc::create(std::move(then))}));
-    } else {
-        lion->runAction(animate);
-    }
+    frame_kit::play(
+        lion, {frame_kit::numberedNames(base, numbers), quiz::kLionFrameDelay, forever, std::move(then)});
 }
 
 void Fruits_TestLayer::lionWaitAnimation() {

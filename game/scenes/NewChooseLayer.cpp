@@ -172,9 +172,7 @@ void NewChooseLayer::onEnter() {
 
 void NewChooseLayer::init_Action(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
                                  int reverse, float delay) {
-    engine::Action* action = PersonalApi::runFrameAnimation(
-        PersonalApi::frameAnimation(base, PersonalApi::frameNumbers(count, reverse != 0), delay), node,
-        repeatForever);
+    engine::Action* action = PersonalApi::init_Action(base, count, node, repeatForever, reverse, delay);
     if (repeatForever) {
         lionPushAction_ = action;
     }

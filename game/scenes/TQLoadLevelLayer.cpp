@@ -36,4 +36,14 @@ void TQLoadLevelLayer::replace() {
                                     roads::throughYellow(roads::kFadeShort));
 }
 
+void TQLoadLevelLayer::selfCheck(std::vector<std::string>& faults) const {
+    // An empty go-between: nothing to see and nothing to touch, whatever the mode.
+    if (!children().empty()) {
+        faults.push_back("the level loader shows " + std::to_string(children().size()) + " nodes");
+    }
+    if (isTouchEnabled() || isBackKeyEnabled()) {
+        faults.push_back("the level loader takes touches or the back key");
+    }
+}
+
 }  // namespace pantrio

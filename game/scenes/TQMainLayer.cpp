@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PersonalApi.h"
 #include "game/app/toolkit/Roads.h"
 #include "game/host/HostCalls.h"
@@ -170,7 +171,7 @@ void TQMainLayer::init_Action(const std::string& base, int count, engine::Sprite
         }
         numbers.push_back(1);
     }
-    PersonalApi::runFrameAnimation(PersonalApi::frameAnimation(base, numbers, delay), node, repeatForever);
+    frame_kit::play(node, {frame_kit::numberedNames(base, numbers), delay, repeatForever, {}});
 }
 
 void TQMainLayer::updata(float /*dt*/) {
@@ -182,12 +183,14 @@ void TQMainLayer::updata(float /*dt*/) {
 }
 
 void TQMainLayer::intoBigView() {
+    leaving_ = true;
     engine::audio().stopBackgroundMusic();
     engine::audio().playEffect(kClick);
     engine::director().replaceScene(TQStartLionLayer::scene(), roads::throughYellow(roads::kFadeLong));
 }
 
 void TQMainLayer::testGame() {
+    leaving_ = true;
     TQUmeng::event("unit_ClickTest");
     engine::audio().stopBackgroundMusic();
     engine::audio().playEffect(kClick);
@@ -210,6 +213,17 @@ void TQMainLayer::playShipin() {
 
 void TQMainLayer::canClickLion() {
     lionBusy_ = false;
+}
+
+void TQMainLayer::selfCheck(std::vector<std::string>& faults) const {
+    // A pressed way out leaves within its short delay; a menu that stays busy would take no touch
+    // ever again.
+    if (busy_ && !leaving_ && !isScheduled("intoBigView") && !isScheduled("testGame")) {
+        faults.push_back("the main menu is busy but goes nowhere");
+    }
+    if (lionBusy_ && !isScheduled("canClickLion")) {
+        faults.push_back("the main menu's lion stays busy for good");
+    }
 }
 
 }  // namespace pantrio

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "game/app/toolkit/PageView.h"
 #include "game/app/toolkit/SceneAtlases.h"
 #include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
 
 namespace engine {
 class Action;
@@ -19,7 +21,7 @@ namespace pantrio {
 
 // The main menu: the store's front with the lion, the big button into the store, the quiz button,
 // the video button, the parents' button and the place of the more-apps board.
-class TQMainLayer : public engine::Layer {
+class TQMainLayer : public engine::Layer, public SelfCheck {
 public:
     // The flag has no effect on the menu.
     static engine::Scene* scene(bool /*flag*/ = false) { return SceneKit::scene<TQMainLayer>(); }
@@ -50,6 +52,8 @@ public:
     void playShipin();
     void canClickLion();
 
+    void selfCheck(std::vector<std::string>& faults) const override;
+
 private:
     friend class SceneKit;
     TQMainLayer() = default;
@@ -57,6 +61,7 @@ private:
 
     bool busy_ = false;
     bool lionBusy_ = false;
+    bool leaving_ = false;  // the next scene is asked for
     engine::Layer* moreAppsBoard_ = nullptr;
     engine::Sprite* bigButton_ = nullptr;
     engine::Sprite* testButton_ = nullptr;

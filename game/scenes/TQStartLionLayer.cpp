@@ -31,6 +31,7 @@ constexpr float kBoardAbove = 50;
 
 // Where a balloon rises, by (random mod 5).
 constexpr float kBalloonX[] = {128, 384, 640, 896, 1152};
+constexpr const char* kBalloonFrames = "s90Balloon000";
 constexpr float kBalloonFrom = -200;
 constexpr float kBalloonTo = 1000;
 constexpr float kBalloonStagger = 0.1f;
@@ -94,7 +95,7 @@ void TQStartLionLayer::addBalloon() {
         const float rise = 2.0f + 0.1f * static_cast<float>(draw(6));
 
         engine::Sprite* balloon = engine::Sprite::createWithFrameName(
-            PersonalApi::frameName("s90Balloon000", static_cast<int>(picture)));
+            PersonalApi::frameName(kBalloonFrames, static_cast<int>(picture)));
         balloon->setScale(scale);
         balloon->setPosition(x, kBalloonFrom);
         addChild(balloon, 0);
@@ -112,9 +113,7 @@ void TQStartLionLayer::removeBalloon(engine::Node* balloon) {
 
 void TQStartLionLayer::init_Action(const std::string& base, int count, engine::Sprite* node,
                                    bool repeatForever, int reverse, float delay) {
-    engine::Action* action = PersonalApi::runFrameAnimation(
-        PersonalApi::frameAnimation(base, PersonalApi::frameNumbers(count, reverse != 0), delay), node,
-        repeatForever);
+    engine::Action* action = PersonalApi::init_Action(base, count, node, repeatForever, reverse, delay);
     if (repeatForever) {
         lionAction_ = action;
     }
@@ -151,6 +150,28 @@ void TQStartLionLayer::goNextScene() {
     engine::audio().stopAllEffects();
     engine::audio().stopBackgroundMusic();
     engine::director().replaceScene(NewChooseLayer::scene(), roads::throughYellow(roads::kFadeNormal));
+}
+
+void TQStartLionLayer::selfCheck(std::vector<std::string>& faults) const {
+    // The lion's timeline runs until the chooser has come: a lion without actions would leave the
+    // child in front of the store for good.
+    if (lion_->runningActionCount() == 0 && !engine::director().isTransitioning()) {
+        faults.push_back("the entrance's lion stands still before the chooser has come");
+    }
+    int balloons = 0;
+    for (const auto& child : children()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get());
+        if (sprite == nullptr || !sprite->frameName().starts_with(kBalloonFrames)) {
+            continue;
+        }
+        ++balloons;
+        if (sprite->position().y > kBalloonTo) {
+            faults.push_back("a balloon rose past its end without going");
+        }
+    }
+    if (balloons > kBalloons) {
+        faults.push_back("the entrance shows " + std::to_string(balloons) + " balloons");
+    }
 }
 
 }  // namespace pantrio

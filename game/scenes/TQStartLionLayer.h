@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Ptr.h"
@@ -9,6 +10,7 @@
 #include "game/app/toolkit/PageView.h"
 #include "game/app/toolkit/SceneAtlases.h"
 #include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
 
 namespace engine {
 class Node;
@@ -25,7 +27,7 @@ namespace pantrio {
 //   0.5 s  the board and "s90lion.mp3"
 //   3.5 s  the board goes; the lion walks to (689, 376)
 //   4.5 s  "s90dooropen.mp3" and the 0.5 s fade into the chooser
-class TQStartLionLayer : public engine::Layer {
+class TQStartLionLayer : public engine::Layer, public SelfCheck {
 public:
     static engine::Scene* scene() { return SceneKit::scene<TQStartLionLayer>(); }
     static TQStartLionLayer* create() { return SceneKit::create<TQStartLionLayer>(); }
@@ -47,6 +49,8 @@ public:
     void removeStenceBoard();
     void openVornDoor();
     void goNextScene();
+
+    void selfCheck(std::vector<std::string>& faults) const override;
 
 private:
     friend class SceneKit;

@@ -322,6 +322,54 @@ TEST_F(EndToEndTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     EXPECT_EQ(checked.code, 0) << checked.err;
 }
 
+// With the checks the run is the same run: the trace (on standard output without --trace), the
+// screenshots, scene lines; a broken line is refused before the game boots.
+TEST_F(EndToEndTest, WithTheChecksTheTraceAndScreenshotsAreAsWithoutThem) {
+    const std::string script = "wait 1.5\nscreenshot " + path("shots/menu.png").string() + "\ndump\n";
+    const std::vector<std::string> world = {"--seed", "1", "--clock", "1700000000"};
+    const Outcome plain = sim(world, &script);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_TRUE(fs::exists(path("shots/menu.png")));
+    fs::remove_all(path("shots"));
+    std::vector<std::string> checkedArgs = world;
+    checkedArgs.push_back("--check");
+    const Outcome checked = sim(checkedArgs, &script);
+    ASSERT_EQ(checked.code, 0) << checked.err;
+    EXPECT_EQ(checked.out, plain.out);
+    EXPECT_NE(checked.out.find(R"("ev":"dump")"), std::string::npos);
+    EXPECT_GT(fs::file_size(path("shots/menu.png")), 1000u);
+    EXPECT_EQ(checked.err.find("no renderer"), std::string::npos) << checked.err;
+
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"wait 1\nscene checkout 3 5\nwait 1\nscene quiz 2 # a comment\nwait 1\nscene main-menu\nwait 1\n",
+         0},
+        {"wait 1\nscene nowhere\n", 2},
+        {"scene checkout 3\n", 2},
+        {"scene checkout x 5\n", 2},
+        {"tap 1 2\nwait\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string text = c.script;
+        const Outcome run = sim(checkedArgs, &text);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.out.empty(), c.code != 0) << "a refused script runs nothing";
+    }
+}
+
+TEST_F(EndToEndTest, ASceneLineWhoseFirstSceneNeverComesSaysSo) {
+    const std::string script = "scene toys\nwait 1\n";
+    const Outcome run = sim({"--seed", "1", "--clock", "1700000000", "--no-auto-movie-end"}, &script);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("'scene toys' never took effect"), std::string::npos) << run.err;
+    const Outcome reached = sim({"--seed", "1", "--clock", "1700000000"}, &script);
+    EXPECT_EQ(reached.err.find("never took effect"), std::string::npos) << reached.err;
+    EXPECT_NE(reached.out.find(R"("layer":"BuyToysLayer")"), std::string::npos);
+}
+
 // The asset pack named relative to the working folder, as a user types it: every picture, atlas
 // and sound is found, the atlases' pictures beside their lists too.
 TEST_F(EndToEndTest, ARelativeAssetPackFindsEveryAsset) {

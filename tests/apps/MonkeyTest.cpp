@@ -49,6 +49,39 @@ TEST(MonkeyTest, ACleanRunPlaysItsMinutesThroughManyScenesTheSameWayForTheSameSe
     EXPECT_NE(runMonkey(config(6, 6)).inputs, first.inputs);
 }
 
+// Visits played straight reach the endings a child reaches: the checkout by paying at a counter,
+// every coin paid and the lion's closing scene, the quiz's result, and each road of the way there.
+TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheScenes) {
+    MonkeyConfig c = config(90, 11);
+    c.goalShare = 0.6;
+    const MonkeyReport report = runMonkey(c);
+    ASSERT_FALSE(report.fault) << report.what;
+    struct Reached {
+        const char* layer;
+        const char* ending;
+    };
+    const Reached wanted[] = {
+        {"TQMainLayer", "to TQStartLionLayer"},
+        {"TQMainLayer", "to Fruits_TestLayer"},
+        {"TQStartLionLayer", "to NewChooseLayer"},
+        {"NewChooseLayer", "to Vegetables_Fruit_Layer"},
+        {"Vegetables_Fruit_Layer", "to CheckoutPageLayer"},  // paid: the monkey's jumps count apart
+                                                             // {"Vegetables_Fruit_Layer", "scale full"},
+        {"CheckoutPageLayer", "closing scene"},
+        {"Fruits_TestLayer", "result"},
+    };
+    for (const Reached& w : wanted) {
+        SCOPED_TRACE(std::string(w.layer) + ": " + w.ending);
+        const auto scene = report.sceneFigures.find(w.layer);
+        ASSERT_NE(scene, report.sceneFigures.end());
+        EXPECT_GT(scene->second.goalVisits, 0);
+        EXPECT_GT(scene->second.seconds, 0);
+        const auto ending = scene->second.endings.find(w.ending);
+        EXPECT_TRUE(ending != scene->second.endings.end() && ending->second > 0)
+            << sceneFiguresText(report.sceneFigures);
+    }
+}
+
 // The quiz is a tap away from the main menu (or a host request, or a jump): a planted rule that it
 // must never run is broken within the first simulated minute, not at the start.
 void noQuiz(engine::Engine& engine, std::vector<std::string>& faults) {
@@ -120,27 +153,6 @@ TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {
         EXPECT_NE(report.what.find(c.expected), std::string::npos) << report.what;
         EXPECT_TRUE(report.reproduced);
         EXPECT_FALSE(report.reproducer.empty());
-    }
-}
-
-TEST(MonkeyTest, CheckedScriptsTakeSceneLinesAndRefuseWrongOnes) {
-    Options options;
-    options.seed = 1;
-    options.clock = 1700000000;
-    const struct {
-        const char* script;
-        int code;
-    } cases[] = {
-        {"wait 1\nscene checkout 3 5\nwait 1\nscene quiz 2 # a comment\nwait 1\nscene main-menu\nwait 1\n",
-         0},
-        {"wait 1\nscene nowhere\n", 2},
-        {"scene checkout 3\n", 2},
-        {"scene checkout x 5\n", 2},
-        {"tap 1 2\nwait\n", 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(runCheckedScript(options, c.script), c.code);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "apps/pantrio-sim/SceneLine.h"
 #include "game/app/SceneTable.h"
@@ -35,6 +36,37 @@ TEST(SceneLine, EverySceneOfTheTableRunsWithNothingMissing) {
         // A scene that leads on by itself (the level loader) shows where it led.
         EXPECT_EQ(sim.dump().layer(), scenes.back().str("layer"));
         EXPECT_TRUE(sim.eventsSince(mark, "missing").empty()) << sim.traceText();
+    }
+}
+
+// A script may start with its scene: the jump waits for the game's first scene (the main menu, once
+// the opening video has ended) and then replaces it, whether the video ends by itself or by a host
+// line; a jump whose first scene never comes is kept waiting (the program says so at its end).
+TEST(SceneLine, ASceneLineBeforeTheFirstSceneReachesItsSceneOnceTheGameHasOne) {
+    {
+        Sim sim;
+        ASSERT_TRUE(sim.run("scene toys\nwait 1"));
+        EXPECT_EQ(sim.dump().layer(), "BuyToysLayer");
+        const auto scenes = sim.events("scene");
+        ASSERT_EQ(scenes.size(), 2u);
+        EXPECT_EQ(scenes[0].str("op"), "run");
+        EXPECT_EQ(scenes[1].str("layer"), "BuyToysLayer");
+        EXPECT_EQ(scenes[1].t(), scenes[0].t()) << "the jump follows the first scene at once";
+    }
+    {
+        pantrio::sim::Options options = Sim::defaultOptions();
+        options.autoMovieEnd = false;
+        Sim sim(options);
+        ASSERT_TRUE(sim.run("scene checkout 3 5\nwait 0.5\nhost movie-end\nwait 1"));
+        EXPECT_EQ(sim.dump().layer(), "CheckoutPageLayer");
+    }
+    {
+        pantrio::sim::Options options = Sim::defaultOptions();
+        options.autoMovieEnd = false;
+        Sim sim(options);
+        ASSERT_TRUE(sim.run("scene quiz 1\nwait 0.5"));
+        EXPECT_TRUE(sim.events("scene").empty());
+        EXPECT_EQ(sim.simulator().owedJumps(), std::vector<std::string>{"quiz 1"});
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "Manifest.h"
@@ -28,7 +30,28 @@ struct BadCase {
     const char* message;
 };
 
+// A case prints as its words in test listings and failures, not as the bytes of the struct.
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class BadManifest : public testing::TestWithParam<BadCase> {};
+
+// A case's words as its test name: "misspelt key" runs as Cases/BadManifest.IsRefusedWithAReason/MisspeltKey.
+std::string caseName(const testing::TestParamInfo<BadCase>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        const auto ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
+        wordStart = false;
+    }
+    return name;
+}
 
 TEST_P(BadManifest, IsRefusedWithAReason) {
     const Manifest m = parseOne(GetParam().json);
@@ -77,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
             "a file colliding with an atlas picture",
             R"({"scene":"s","atlases":[{"name":"x","frames":[{"name":"f.png","size":[4,4]}]}],"pictures":[{"name":"x.png","size":[4,4]}]})",
             "\"x.png\" is made twice"},
-        BadCase{"JSON syntax", R"({"scene":"s",)", "JSON error"}));
+        BadCase{"JSON syntax", R"({"scene":"s",)", "JSON error"}),
+    caseName);
 
 // The symbol table beside one picture and one sequence; each broken row is refused with its reason.
 class BadSymbol : public testing::TestWithParam<BadCase> {};
@@ -138,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "digit strip"},
         BadCase{"a background on a shape",
                 R"({"scene":"t","symbols":[{"name":"bg.png","on":"shape","glyphs":[{"symbol":"1F3EA"}]}]})",
-                "keeps its own look"}));
+                "keeps its own look"}),
+    caseName);
 
 TEST(SymbolTable, GivesPicturesTheirGlyphsByNameOrSequenceAndCopiesTakeThem) {
     const Manifest m = parseManifest({{"veg.json", R"({"scene":"veg","atlases":[{"name":"veg","frames":[

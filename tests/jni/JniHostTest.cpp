@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,10 @@ struct Utf8Utf16 {
     std::string utf8;
     std::u16string utf16;
 };
+
+void PrintTo(const Utf8Utf16& text, std::ostream* out) {
+    *out << text.name;
+}
 
 class TextConversion : public testing::TestWithParam<Utf8Utf16> {};
 

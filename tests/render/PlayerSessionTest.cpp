@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -119,12 +122,13 @@ public:
         }
     }
 
-    void key(SDL_Keycode key) {
+    void key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
             e.type = type;
             e.key.windowID = window_->windowId();
             e.key.keysym.sym = key;
+            e.key.keysym.mod = mod;
             SDL_PushEvent(&e);
         }
         ticks(1);
@@ -430,7 +434,7 @@ TEST(PlayerScriptInput, KeysAScriptSendsDuringTheTitleCardWaitForTheGame) {
     EXPECT_TRUE(asked) << "the main menu never saw the back key";
 }
 
-TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) {
+TEST(PlayerTools, TheInspectorNamesThePictureUnderTheMouseTabWalksUpAndShiftTabBackDown) {
     Session s(640, 384);
     ASSERT_TRUE(s.open());
     s.ticks(40);
@@ -439,20 +443,27 @@ TEST(PlayerTools, TheInspectorNamesTheNodeUnderTheMouseAndTabWalksUpToTheScene) 
     s.ticks(1);
     const ToolsView& view = s.player().toolsView();
     ASSERT_TRUE(view.outline.has_value());
-    ASSERT_FALSE(view.nodeLines.empty());
+    ASSERT_GE(view.nodeLines.size(), 2u);
+    EXPECT_EQ(view.nodeLines[1], "frame biscuitBigbutton.png");
     const std::string path = view.nodeLines.back();
-    EXPECT_EQ(path.rfind("Scene > TQMainLayer", 0), 0u) << path;
+    EXPECT_EQ(path, "Scene > TQMainLayer > Sprite") << path;
     // Tab: the parent, and so on up to the scene, where it stays.
     for (int i = 0; i < 10; ++i) {
         s.key(SDLK_TAB);
     }
     EXPECT_EQ(s.player().toolsView().nodeLines.back(), "Scene");
     EXPECT_EQ(s.player().toolsView().nodeLines.front().rfind("Scene ", 0), 0u);
+    // Shift+Tab: back down at once, to the node under the mouse and no further.
+    s.key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(s.player().toolsView().nodeLines.back(), "Scene > TQMainLayer");
+    s.key(SDLK_TAB, KMOD_LSHIFT);
+    s.key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(s.player().toolsView().nodeLines.back(), path);
     s.key(SDLK_F2);
     EXPECT_TRUE(s.player().toolsView().nodeLines.empty());
 }
 
-TEST(PlayerTools, F12AndF9WriteAScreenshotAndARecordingIntoTheWorkingFolder) {
+TEST(PlayerTools, F12AndF9WriteIntoTheWorkingFolderNamingTheWholePath) {
     Session s(640, 384);
     ASSERT_TRUE(s.open());
     const fs::path before = fs::current_path();
@@ -473,7 +484,7 @@ TEST(PlayerTools, F12AndF9WriteAScreenshotAndARecordingIntoTheWorkingFolder) {
         }
         if (entry.path().extension() == ".png") {
             ++pictures;
-            EXPECT_NE(s.notes().find("screenshot " + name), std::string::npos) << s.notes();
+            EXPECT_NE(s.notes().find("screenshot " + entry.path().string()), std::string::npos) << s.notes();
             EXPECT_GT(fs::file_size(entry.path()), 1000u);
         } else if (entry.path().extension() == ".script") {
             ++recordings;
@@ -495,11 +506,106 @@ TEST(PlayerTools, F12AndF9WriteAScreenshotAndARecordingIntoTheWorkingFolder) {
             }
             // F9 stopped it between frames; the frame of that display frame ran after.
             EXPECT_EQ(frames, static_cast<long>(s.player().framesRun()) - 1);
-            EXPECT_NE(s.notes().find("recording stopped: " + name), std::string::npos) << s.notes();
+            EXPECT_NE(s.notes().find("recording stopped: " + entry.path().string()), std::string::npos)
+                << s.notes();
         }
     }
     EXPECT_EQ(pictures, 1) << s.notes();
     EXPECT_EQ(recordings, 1) << s.notes();
+}
+
+// Screenshots in a row, within one second, and files already there: every picture gets a name of
+// its own and nothing is overwritten. The picture is the game's, without the tool panels.
+TEST(PlayerTools, ScreenshotsNeverOverwriteAFileAndLeaveTheToolPanelsOut) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    const fs::path before = fs::current_path();
+    fs::current_path(s.dir());
+    s.ticks(40);
+    s.key(SDLK_p);  // the same frame in every picture
+    s.ticks(2);
+    // A maker's files that happen to have the names the pictures of these seconds would get.
+    std::vector<fs::path> makers;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 1; t <= now + 5; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "pantrio-%Y%m%d-%H%M%S.png", &local);
+        makers.push_back(s.dir() / name);
+        std::ofstream(makers.back()) << "mine";
+    }
+    s.key(SDLK_F12);
+    s.ticks(1);
+    s.key(SDLK_F1);  // the overlay, and the inspector's panel, over the game
+    s.key(SDLK_F2);
+    s.mouse(SDL_MOUSEMOTION, 345, 384 - 175);
+    s.key(SDLK_F12);
+    s.key(SDLK_F12);
+    s.ticks(2);
+    fs::current_path(before);
+    for (const fs::path& file : makers) {
+        EXPECT_EQ(readAll(file), "mine") << file;
+    }
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(s.dir())) {
+        if (entry.path().extension() == ".png" &&
+            std::find(makers.begin(), makers.end(), entry.path()) == makers.end()) {
+            pictures.push_back(entry.path());
+            EXPECT_NE(s.notes().find("screenshot " + entry.path().string()), std::string::npos) << s.notes();
+        }
+    }
+    ASSERT_EQ(pictures.size(), 3u) << s.notes();
+    const auto pixels = [](const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        EXPECT_NE(loaded, nullptr) << file;
+        std::string bytes;
+        if (loaded != nullptr) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            bytes.assign(static_cast<const char*>(rgba->pixels),
+                         static_cast<std::size_t>(rgba->pitch * rgba->h));
+            SDL_FreeSurface(rgba);
+            SDL_FreeSurface(loaded);
+        }
+        return bytes;
+    };
+    const std::string plain = pixels(pictures[0]);
+    ASSERT_FALSE(plain.empty());
+    for (std::size_t i = 1; i < pictures.size(); ++i) {
+        EXPECT_EQ(pixels(pictures[i]), plain) << pictures[i] << " shows more than the game";
+    }
+    EXPECT_TRUE(s.player().toolsView().stats) << "the overlay was on for the later pictures";
+}
+
+// The listening quiz without sound: the overlay lists the last sounds, and with captions (C) the
+// word the lion says shows at the bottom of the picture, screenshots included.
+TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
+    Session s(640, 384, {}, "quiz 1");
+    ASSERT_TRUE(s.open());
+    s.key(SDLK_c);
+    s.key(SDLK_F1);
+    std::string word;
+    for (int i = 0; i < 600 && word.empty(); ++i) {
+        s.ticks(1);
+        word = s.player().toolsView().caption;
+    }
+    ASSERT_FALSE(word.empty()) << "the quiz said no word";
+    const ToolsView& view = s.player().toolsView();
+    ASSERT_FALSE(view.sounds.empty());
+    EXPECT_LE(view.sounds.size(), SoundsSeen::kKept);
+    EXPECT_NE(view.sounds.back().find("\"" + word + "\""), std::string::npos) << view.sounds.back();
+    // Paused, the same frame with and without the caption.
+    s.key(SDLK_p);
+    const fs::path with = s.dir() / "with.png";
+    const fs::path without = s.dir() / "without.png";
+    const PlayerScript script =
+        parsePlayerScript("screenshot " + with.string() + "\nkey c\nscreenshot " + without.string() + "\n");
+    ASSERT_FALSE(script.error);
+    s.player().setScript(script.lines);
+    s.ticks(10);
+    ASSERT_TRUE(fs::exists(with) && fs::exists(without)) << s.notes();
+    EXPECT_NE(readAll(with), readAll(without)) << "the caption is not in the picture";
+    EXPECT_TRUE(s.player().toolsView().caption.empty());
 }
 
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {

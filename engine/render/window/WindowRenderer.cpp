@@ -155,6 +155,7 @@ void WindowRenderer::drawFrame(Director& director) {
     if (overlay_) {
         overlay_(renderer_, output);
     }
+    // The picture is what the screen shows: read back before the player's panels are drawn over it.
     if (!screenshotPath_.empty()) {
         const bool saved = saveScreenshot(screenshotPath_);
         screenshotPath_.clear();
@@ -162,6 +163,9 @@ void WindowRenderer::drawFrame(Director& director) {
             screenshotDone_ = nullptr;
             done(saved);
         }
+    }
+    if (panels_) {
+        panels_(renderer_, output);
     }
     SDL_RenderPresent(renderer_);
 }

@@ -52,16 +52,20 @@ public:
     void setFullscreen(bool on);
     [[nodiscard]] bool isFullscreen() const;
 
-    // Drawn over every frame, in output pixels, before it is presented (the player's own panels).
+    // Drawn over every frame, in output pixels, as part of the picture (what stands for the host's
+    // own screens, say): screenshots show it.
     using Overlay = std::function<void(SDL_Renderer* renderer, Size output)>;
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Drawn over that, after a screenshot has been read: tool panels that are not the picture.
+    void setPanels(Overlay panels) { panels_ = std::move(panels); }
 
     // Lets the renderer see window events: a reset render device means its textures are gone.
     // True when that happened (the game's context-lost path should follow).
     bool handleEvent(const SDL_Event& event);
 
-    // Saves the next frame drawn as an opaque PNG (read back before it is presented, since the
-    // back buffer is undefined afterwards). `done` hears whether it was saved.
+    // Saves the next frame drawn as an opaque PNG, with the overlay and without the panels (read
+    // back before the panels are drawn and the frame presented, since the back buffer is undefined
+    // afterwards). `done` hears whether it was saved.
     void requestScreenshot(std::string path, std::function<void(bool saved)> done = {}) {
         screenshotPath_ = std::move(path);
         screenshotDone_ = std::move(done);
@@ -78,6 +82,7 @@ private:
     std::string screenshotPath_;
     std::function<void(bool)> screenshotDone_;
     Overlay overlay_;
+    Overlay panels_;
     std::unique_ptr<SdlSceneRenderer> scene_;
 };
 

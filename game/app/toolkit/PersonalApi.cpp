@@ -1,25 +1,15 @@
 #include "game/app/toolkit/PersonalApi.h"
 
-#include "engine/actions/Animation.h"
-#include "engine/actions/Composite.h"
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "engine/trace/Trace.h"
+#include "game/app/toolkit/Frames.h"
 
 namespace pantrio {
 namespace {
 
 constexpr unsigned kBatchCapacity = 29;
-
-engine::SpriteFrame* frameOrMissing(const std::string& name) {
-    engine::SpriteFrame* frame = engine::frames().frameByName(name);
-    if (frame == nullptr) {
-        engine::trace().emit("missing", {{"what", "frame"}, {"name", name}});
-    }
-    return frame;
-}
 
 }  // namespace
 
@@ -31,7 +21,7 @@ engine::SpriteBatchNode* PersonalApi::addBatchNode(const std::string& name, engi
 }
 
 std::string PersonalApi::frameName(const std::string& base, int number) {
-    return base + std::to_string(number) + ".png";
+    return frame_kit::numbered(base, number);
 }
 
 std::vector<int> PersonalApi::frameNumbers(int count, bool reverse) {
@@ -42,31 +32,10 @@ std::vector<int> PersonalApi::frameNumbers(int count, bool reverse) {
     return numbers;
 }
 
-engine::Animation* PersonalApi::frameAnimation(const std::string& base, const std::vector<int>& numbers,
-                                               float delay) {
-    std::vector<engine::SpriteFrame*> frames;
-    frames.reserve(numbers.size());
-    for (int number : numbers) {
-        // A frame that is not loaded keeps its time slot (the previous frame stays on screen).
-        frames.push_back(frameOrMissing(frameName(base, number)));
-    }
-    return engine::Animation::create(frames, delay);
-}
-
-engine::Action* PersonalApi::runFrameAnimation(engine::Animation* animation, engine::Node* node,
-                                               bool repeatForever) {
-    engine::FiniteTimeAction* once = engine::Sequence::create({engine::Animate::create(animation)});
-    engine::Action* action = once;
-    if (repeatForever) {
-        action = engine::RepeatForever::create(once);
-    }
-    return node->runAction(action);
-}
-
 engine::Action* PersonalApi::init_Action(const std::string& base, int count, engine::Sprite* node,
                                          bool repeatForever, int reverse, float delay) {
-    return runFrameAnimation(frameAnimation(base, frameNumbers(count, reverse != 0), delay), node,
-                             repeatForever);
+    return frame_kit::play(
+        node, {frame_kit::numberedNames(base, frameNumbers(count, reverse != 0)), delay, repeatForever, {}});
 }
 
 }  // namespace pantrio

@@ -5,7 +5,6 @@
 
 namespace engine {
 class Action;
-class Animation;
 class Node;
 class Sprite;
 class SpriteBatchNode;
@@ -26,22 +25,15 @@ public:
 
     // The plain frame sequence: frames "<base><n>.png" for n = 1..count (count..1 when reverse is
     // non-zero), `delay` seconds each, once or for ever, run on `node` without stopping its other
-    // actions. Returns the action that was run.
+    // actions (through frame_kit::play, which scenes with frames of their own call directly).
+    // Returns the action that was run.
     static engine::Action* init_Action(const std::string& base, int count, engine::Sprite* node,
                                        bool repeatForever, int reverse, float delay);
 
-    // Building blocks of the scenes' own frame-sequence members.
+    // "<base><number>.png" (the toolkit's numbered frame name, frame_kit::numbered).
     [[nodiscard]] static std::string frameName(const std::string& base, int number);
     // 1..count, or count..1 when reversed.
     [[nodiscard]] static std::vector<int> frameNumbers(int count, bool reverse);
-    // An animation of the frames "<base><n>.png" for the given numbers, from the sprite-frame cache
-    // (a frame that is not loaded keeps its time slot).
-    static engine::Animation* frameAnimation(const std::string& base, const std::vector<int>& numbers,
-                                             float delay);
-    // Runs the animation on `node` as a sequence of one animate action, wrapped in a repeat-forever
-    // action when asked. Returns the action that was run.
-    static engine::Action* runFrameAnimation(engine::Animation* animation, engine::Node* node,
-                                             bool repeatForever);
 };
 
 }  // namespace pantrio

@@ -1,16 +1,13 @@
 #include "game/app/toolkit/sSprite.h"
 
-#include "engine/engine/Engine.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/trace/Trace.h"
+#include "game/app/toolkit/Frames.h"
 
 namespace pantrio {
 
 sSprite* sSprite::createWithSpriteFrameName(const std::string& frameName) {
-    engine::SpriteFrame* frame = engine::frames().frameByName(frameName);
+    engine::SpriteFrame* frame = frame_kit::frameOrMissing(frameName);
     if (frame == nullptr) {
         // Nothing to show, and nothing made; the trace still names what the game asked for.
-        engine::trace().emit("missing", {{"what", "frame"}, {"name", frameName}});
         return nullptr;
     }
     return engine::autoreleased(new sSprite(), [&](sSprite* sprite) { return sprite->initWithFrame(frame); });

@@ -1,23 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "game/app/toolkit/Frames.h"
 
-namespace engine {
-class Animation;
-class SpriteFrame;
-}  // namespace engine
-
+// The counters' frame helpers are the ground floor's (game/app/toolkit/Frames.h); the old names stay
+// for the counters that still call them by these.
 namespace pantrio::counter_frames {
 
-// A loaded frame by name; a missing one gives null and one `missing` event, like a sprite made from
-// it would.
-engine::SpriteFrame* frameOrMissing(const std::string& name);
-
-// "<prefix><number>.png" with the number zero-padded to `digits`.
-[[nodiscard]] std::string numbered(const std::string& prefix, int number, int digits = 1);
-
-// An animation of the named frames, `delay` seconds each; a missing frame keeps its time slot.
-engine::Animation* animationOf(const std::vector<std::string>& names, float delay);
+using frame_kit::animationOf;
+using frame_kit::frameOrMissing;
+using frame_kit::numbered;
 
 }  // namespace pantrio::counter_frames

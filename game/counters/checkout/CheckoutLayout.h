@@ -1,47 +1,43 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "game/counters/base/LayoutFile.h"
 
 namespace pantrio::checkout {
 
-// The checkout's layout file "s97InfoList.plist": every fixed picture, the wallet place of each coin
-// and the drawer place of each slot.
+// The checkout's layout file "s97InfoList.plist", read as every counter reads its layout: every
+// fixed picture, the wallet place of each coin and the drawer place of each slot.
 //
-//   CheckoutLayout layout = CheckoutLayout::read();
-//   for (const CheckoutLayout::Picture& p : layout.pictures) { ... }
+//   const CheckoutLayout layout = CheckoutLayout::read();
+//   for (const CheckoutLayout::Picture& p : layout.pictures()) { ... }
 //   engine::Point home = layout.coin(3);
-struct CheckoutLayout {
+class CheckoutLayout {
+public:
     static constexpr const char* kFile = "s97InfoList.plist";
+    using Picture = LayoutFile::Picture;
 
-    struct Picture {
-        int tag = 0;
-        engine::Point position;
-        int z = 0;
-        std::string frame;
-    };
+    // A missing or damaged file gives an empty layout (the reader logs why).
+    static CheckoutLayout read() { return CheckoutLayout(LayoutFile::read(kFile)); }
 
-    std::vector<Picture> pictures;     // "infoAry", in file order
-    std::vector<engine::Point> coins;  // "coinPositionAry"
-    std::vector<engine::Point> slots;  // "coinShadowPositionAry"
+    // "infoAry", in file order.
+    [[nodiscard]] const std::vector<Picture>& pictures() const { return file_.pictures(); }
+    // The place of coin n ("coinPositionAry") or slot i ("coinShadowPositionAry"); an entry the file
+    // lacks reads as the origin, so a short list never reads past its end.
+    [[nodiscard]] engine::Point coin(int n) const;
+    [[nodiscard]] engine::Point slot(int i) const;
 
-    // Reads the file through the engine; a missing or damaged file gives an empty layout (the reader
-    // logs why).
-    static CheckoutLayout read();
-
-    // The place of coin n or slot i; an entry the file lacks reads as the origin, so a short list
-    // never reads past its end.
-    [[nodiscard]] engine::Point coin(int n) const { return at(coins, n); }
-    [[nodiscard]] engine::Point slot(int i) const { return at(slots, i); }
-
-    // One text per shortfall for a visit with this many slots; empty when the
-    // layout is enough.
+    // One text per shortfall for a visit with this many coins and slots; empty when the layout is
+    // enough.
     [[nodiscard]] std::vector<std::string> shortfalls(int coinCount, int slotCount) const;
 
 private:
-    static engine::Point at(const std::vector<engine::Point>& points, int index);
+    explicit CheckoutLayout(LayoutFile file) : file_(std::move(file)) {}
+
+    LayoutFile file_;
 };
 
 }  // namespace pantrio::checkout

@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PersonalApi.h"
 #include "game/app/toolkit/Roads.h"
 #include "game/counters/base/OneShotParticle.h"
@@ -135,7 +136,7 @@ void CheckoutPageLayer::setInterface() {
     for (const std::string& fault : layout.shortfalls(kCoinCount, amount)) {
         engine::log(fault);
     }
-    for (const CheckoutLayout::Picture& entry : layout.pictures) {
+    for (const CheckoutLayout::Picture& entry : layout.pictures()) {
         engine::Sprite* sprite = engine::Sprite::createWithFrameName(entry.frame);
         sprite->setPosition(entry.position);
         if (contains(std::begin(kHiddenAtStart), std::end(kHiddenAtStart), entry.tag)) {
@@ -153,7 +154,7 @@ void CheckoutPageLayer::setInterface() {
     showFrame(picture(kBagTag), row->bag);
     showFrame(picture(kBagCoverTag), row->bagCover);
     // The lion walks in before he jumps: already holding this counter's goods.
-    showFrame(picture(kLionTag), PersonalApi::frameName(row->lionBase, 1));
+    showFrame(picture(kLionTag), frame_kit::numbered(row->lionBase, 1));
 }
 
 engine::Sprite* CheckoutPageLayer::picture(int tag) const {
@@ -179,11 +180,11 @@ void CheckoutPageLayer::init_Action_Rest(const std::string& base, int count, eng
 
 void CheckoutPageLayer::pressKey(int key) {
     // The 0 key's pressed picture is named for its digit, not for its tag.
-    showFrame(picture(key), numbered("s97Button_%db.png", key % 10));
+    showFrame(picture(key), frame_kit::numbered("s97Button_", key % 10, 1, "b.png"));
 }
 
 void CheckoutPageLayer::popDigitalBtn(int key) {
-    showFrame(picture(key), numbered("s97Button_%da.png", key % 10));
+    showFrame(picture(key), frame_kit::numbered("s97Button_", key % 10, 1, "a.png"));
 }
 
 void CheckoutPageLayer::pushBtnSound() {
@@ -222,7 +223,7 @@ void CheckoutPageLayer::pushTenDigitalBtn() {
 void CheckoutPageLayer::showDigitalCoin() {
     engine::Sprite* shown = picture(kAmountTag);
     if (shown != nullptr) {
-        showFrame(shown, numbered("s97_%d.png", amount));
+        showFrame(shown, frame_kit::numbered("s97_", amount));
         shown->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kAmountFadeAfter), engine::FadeIn::create(kAmountFadeIn)}));
         kAmountFlash.play(this, shown->position() + kFlashOffset);
@@ -238,7 +239,7 @@ void CheckoutPageLayer::showDigitalCoin() {
         }
     }
     if (word != nullptr) {
-        showFrame(word, numbered("s97digital%d.png", amount));
+        showFrame(word, frame_kit::numbered("s97digital", amount));
         word->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kWordAfter), engine::FadeIn::create(kWordFadeIn)}));
     }

@@ -8,6 +8,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/trace/Trace.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/counters/checkout/CheckoutTables.h"
 
 namespace pantrio::checkout {
@@ -35,20 +36,9 @@ void showFrame(engine::Sprite* sprite, const std::string& name) {
     if (sprite == nullptr) {
         return;
     }
-    engine::SpriteFrame* frame = engine::frames().frameByName(name);
-    if (frame == nullptr) {
-        engine::trace().emit("missing", {{"what", "frame"}, {"name", name}});
-        return;
+    if (engine::SpriteFrame* frame = frame_kit::frameOrMissing(name)) {
+        sprite->setDisplayFrame(frame);
     }
-    sprite->setDisplayFrame(frame);
-}
-
-std::string numbered(std::string_view format, int n) {
-    std::string text(format);
-    if (const std::size_t at = text.find("%d"); at != std::string::npos) {
-        text.replace(at, 2, std::to_string(n));
-    }
-    return text;
 }
 
 void runTrack(engine::Node* node, const Track& track) {

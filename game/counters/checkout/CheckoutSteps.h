@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace engine {
 class Node;
@@ -15,9 +14,6 @@ struct Track;
 // Shows a named frame on a sprite; a frame the atlases lack leaves the sprite as it is and is
 // reported like any missing picture. A null sprite is left alone.
 void showFrame(engine::Sprite* sprite, const std::string& name);
-
-// A frame name with one number ("s97_%d.png", 7 gives "s97_7.png").
-[[nodiscard]] std::string numbered(std::string_view format, int n);
 
 // Runs a track of the checkout's tables on a node, beside whatever the node already runs.
 void runTrack(engine::Node* node, const Track& track);

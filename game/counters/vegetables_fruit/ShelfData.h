@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/Geometry.h"
+#include "game/counters/base/OneByOne.h"
 #include "game/counters/base/WeighingScale.h"
 
 // The data of the vegetable and fruit counter: kinds, pictures, words, home points, cells, offsets,
@@ -243,6 +244,14 @@ inline constexpr std::array<Cell, kCells> kCellTable{{
     }
     return -1;
 }
+
+// ---- the stall's appearance: a kind at a time, growing, with a burst over its cell
+inline constexpr OneByOne::Style kAppear{
+    2.0f,
+    2.0f,
+    {"thingAppear.plist", kParticleZ, 1, "pubpopout.wav"},
+    OneByOne::Pop::kGrow,
+};
 
 // ---- the scale: its three looks (the items on the pan rest lower in each), the number's pulse
 inline constexpr WeighingScale::ScaleStyle kScaleStyle{

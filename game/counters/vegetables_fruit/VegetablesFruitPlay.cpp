@@ -15,7 +15,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/VisitState.h"
 #include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"

@@ -11,9 +11,8 @@
 #include "engine/engine/Engine.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/VisitState.h"
 #include "game/counters/base/CounterFrames.h"
-#include "game/counters/base/OneShotParticle.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 
@@ -22,8 +21,6 @@ namespace {
 
 constexpr const char* kSoldOutFrame = "s93soldout.png";
 constexpr const char* kNewBadge = "s92icon_new.png";
-constexpr OneShotParticle kAppearFlash{"thingAppear.plist", shelf::kParticleZ, 1, "pubpopout.wav"};
-constexpr float kAppearInterval = 2.0f;
 constexpr float kBadgePulseAfter = 10.0f;
 constexpr int kFirstVisitKinds = 3;
 constexpr int kShuffleSwaps = 100;
@@ -163,8 +160,20 @@ void Vegetables_Fruit_Layer::layOut(bool firstVisit) {
             addNewBadge(cellList_[i]);
         }
     }
+    // A kind at a time, in stocking order, with the burst over its cell.
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < stockedKinds_.size(); ++i) {
+        const auto items = static_cast<std::size_t>(data().kinds[stockedKinds_[i] - 1].items);
+        std::vector<engine::Node*> goods;
+        for (std::size_t j = first; j < first + items && j < shelfItems_.size(); ++j) {
+            goods.push_back(shelfItems_[j].get());
+        }
+        first += items;
+        appear_.add(std::move(goods), flashPoints_[static_cast<std::size_t>(cellList_[i])]);
+    }
     schedule(
-        "appear", [this](float) { variant_ == Fruit ? FruitAppear() : VegetableAppear(); }, kAppearInterval);
+        "appear", [this](float) { variant_ == Fruit ? FruitAppear() : VegetableAppear(); },
+        shelf::kAppear.spacing);
 }
 
 void Vegetables_Fruit_Layer::goesIntoCell(Group& group, int cell) {
@@ -193,22 +202,11 @@ void Vegetables_Fruit_Layer::addNewBadge(int cell) {
 }
 
 void Vegetables_Fruit_Layer::appearStep() {
-    if (flashCursor_ >= stockedKinds_.size()) {
-        unschedule("appear");
-        return;
-    }
-    const int items = data().kinds[stockedKinds_[flashCursor_] - 1].items;
-    for (int i = 0; i < items && appearCursor_ < shelfItems_.size(); ++i) {
-        shelfItems_[appearCursor_]->runAction(
-            engine::EaseBounceOut::create(engine::ScaleTo::create(0.2f, 1.0f)));
-        ++appearCursor_;
-    }
-    if (appearCursor_ >= shelfItems_.size()) {
+    appear_.step();
+    if (appear_.finished()) {
         touchOpen_ = true;
         unschedule("appear");
     }
-    kAppearFlash.play(this, flashPoints_[static_cast<std::size_t>(cellList_[flashCursor_])]);
-    ++flashCursor_;
 }
 
 void Vegetables_Fruit_Layer::lionspritenew() {

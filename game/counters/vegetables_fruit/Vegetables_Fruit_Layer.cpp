@@ -9,7 +9,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/VisitState.h"
 #include "game/counters/base/CounterFrames.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 
@@ -67,11 +67,9 @@ bool Vegetables_Fruit_Layer::init(int variant) {
                     ", opening the vegetables");
     }
     variant_ = variant == Fruit ? Fruit : Vegetables;
-    app_ = GameApplication::sharedApplication();
+    app_ = VisitState::shared();
     touchOpen_ = false;
     noPayButton_ = true;
-    appearCursor_ = 0;
-    flashCursor_ = 0;
 
     loadFrames(kWordFrames);
     cellList_ = {0, 1, 2, 3, 4};

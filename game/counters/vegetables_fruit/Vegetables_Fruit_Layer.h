@@ -11,6 +11,7 @@
 #include "game/app/toolkit/SelfCheck.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
+#include "game/counters/base/OneByOne.h"
 #include "game/counters/base/WordCard.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 
@@ -21,7 +22,7 @@ class Touch;
 
 namespace pantrio {
 
-class GameApplication;
+class VisitState;
 
 enum Vegetables_Fruit { Vegetables = 1, Fruit = 2 };
 
@@ -146,14 +147,13 @@ private:
     int badCount_ = 0;
     bool fromScale_ = false;
     std::size_t scaleIndex_ = 0;
-    GameApplication* app_ = nullptr;
+    VisitState* app_ = nullptr;
     int removedKind1_ = 0;
     int removedKind2_ = 0;
     int removedKind3_ = 0;
     bool touchOpen_ = false;
     bool noPayButton_ = true;
-    std::size_t appearCursor_ = 0;
-    std::size_t flashCursor_ = 0;
+    OneByOne appear_{shelf::kAppear};
     engine::Point pickUpPoint_;
     ItemDrag drag_;
     int flying_ = 0;  // items on their way back, with the layer's touches off meanwhile

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,12 @@ namespace {
 using engine::parsePlist;
 using engine::PlistValue;
 using Type = engine::PlistValue::Type;
+
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // A data list shaped like the game's: an array of dictionaries, numbers written in different ways,
 // every scalar kind, entities, an empty and a blank text.
@@ -119,6 +126,10 @@ TEST(Plist, ARepeatedKeyKeepsItsPlaceAndTheLastValue) {
 }
 
 // An atlas of a whole game's frames has many thousands of keys: reading takes time in proportion.
+// The figure is the game thread's processor time, which a loaded machine barely changes, and the
+// bound sits far from both answers (sixteen times the keys: sixteen times the time when linear, 256
+// when quadratic), so that only the shape of the growth decides it. The timings themselves are in
+// bench/PlistBench.cpp.
 TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
     auto dictionary = [](int keys) {
         std::string xml = "<plist><dict>";
@@ -128,9 +139,9 @@ TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
         return xml + "<key>frame7</key><integer>-7</integer></dict></plist>";
     };
     auto seconds = [](const std::string& xml) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         const PlistValue d = parsePlist(xml);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return threadSeconds() - start;
     };
     constexpr int kKeys = 80000;
     const std::string big = dictionary(kKeys);
@@ -139,18 +150,15 @@ TEST(Plist, ADictionaryOfEightyThousandKeysReadsInLinearTime) {
     EXPECT_EQ(d.entries()[kKeys - 1].first, "frame79999");
     EXPECT_EQ(d["frame7"].asInt(), -7);
     EXPECT_EQ(d.entries()[7].first, "frame7");
-    // Four times the keys: about four times the time when linear, sixteen when quadratic. The best
-    // of a few reads of each, taken in turns, so that a busy spell of the machine slows both alike
-    // and does not decide the figure.
-    const std::string quarter = dictionary(kKeys / 4);
+    const std::string small = dictionary(kKeys / 16);
     double bigBest = 1e9;
-    double quarterBest = 1e9;
+    double smallBest = 1e9;
     for (int run = 0; run < 5; ++run) {
-        quarterBest = std::min(quarterBest, seconds(quarter));
+        smallBest = std::min(smallBest, seconds(small));
         bigBest = std::min(bigBest, seconds(big));
     }
-    const double ratio = bigBest / std::max(quarterBest, 1e-6);
-    EXPECT_LT(ratio, 9.0) << "reading grows faster than the number of keys";
+    const double ratio = bigBest / std::max(smallBest, 1e-6);
+    EXPECT_LT(ratio, 64.0) << "reading grows faster than the number of keys";
 }
 
 TEST(Plist, AValueWithoutThePlistWrapperIsAccepted) {

@@ -1,8 +1,12 @@
 // What the application object keeps between counter visits during one run.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Values.h"
 #include "game/app/GameApplication.h"
+#include "game/app/toolkit/OpeningVideo.h"
+#include "game/app/toolkit/VisitState.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
@@ -52,11 +56,31 @@ TEST(SharedState, FreshRunStartsClean) {
     EXPECT_TRUE(app->getFood()->empty());
 }
 
+TEST(SharedState, TheFloorsBelowReachTheApplicationsStateWithoutIt) {
+    // No game made yet: nothing to reach.
+    EXPECT_EQ(VisitState::shared(), nullptr);
+    EXPECT_EQ(OpeningVideo::shared(), nullptr);
+    Sim sim;
+    GameApplication* app = GameApplication::sharedApplication();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(VisitState::shared(), static_cast<VisitState*>(app));
+    EXPECT_EQ(OpeningVideo::shared(), static_cast<OpeningVideo*>(app));
+    // What a counter writes through the ground floor the application reads, and the other way.
+    VisitState::shared()->setShortToyTwoTag(4);
+    EXPECT_EQ(app->getShortToyTwoTag(), 4);
+    app->setFood(texts({"3"}));
+    EXPECT_EQ(contents(VisitState::shared()->getFood()), Strings{"3"});
+}
+
 struct ListAccess {
     const char* name;
     void (GameApplication::*set)(const engine::RefArray*);
     engine::RefArray* (GameApplication::*get)() const;
 };
+
+void PrintTo(const ListAccess& list, std::ostream* out) {
+    *out << list.name;
+}
 
 class SharedLists : public testing::TestWithParam<ListAccess> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PersonalApi.h"
 #include "game/app/toolkit/sSprite.h"
 #include "game/scenes/TQMainLayer.h"
@@ -63,6 +65,10 @@ struct SequenceCase {
     bool runsAfterAll;  // still running once the sampled slots are over
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PlainFrameSequence : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(PlainFrameSequence, ShowsTheFramesInOrder) {
@@ -113,6 +119,42 @@ TEST(Toolkit, FramesMissingFromASequenceAreReportedAndKeepTheirSlot) {
     }
     EXPECT_EQ(missing, Strings{"Unitpage_Lion4.png"});
     EXPECT_EQ(sample(sim, sprite, 4, 0.1f), lion({1, 2, 3, 3}));
+}
+
+TEST(Toolkit, NumberedFrameNames) {
+    struct Case {
+        const char* prefix;
+        int number;
+        int digits;
+        const char* suffix;
+        const char* name;
+    };
+    for (const Case& c : {Case{"s97_", 7, 1, ".png", "s97_7.png"}, Case{"s97_", 10, 1, ".png", "s97_10.png"},
+                          Case{"s90Balloon", 3, 4, ".png", "s90Balloon0003.png"},
+                          Case{"s90Balloon", 12345, 4, ".png", "s90Balloon12345.png"},
+                          Case{"s97Button_", 2, 1, "b.png", "s97Button_2b.png"}}) {
+        EXPECT_EQ(frame_kit::numbered(c.prefix, c.number, c.digits, c.suffix), c.name);
+    }
+    EXPECT_EQ(PersonalApi::frameName("Unitpage_Lion", 2), "Unitpage_Lion2.png");
+    EXPECT_EQ(frame_kit::numberedNames("u13wait", {10, 9}), (Strings{"u13wait10.png", "u13wait9.png"}));
+}
+
+TEST(Toolkit, AFrameRunThatEndsCallsItsNextStepAfterTheLastFrame) {
+    Sim sim;
+    sim.advance(0.2);
+    engine::Sprite* sprite = freshSprite(sim);
+    int calls = 0;
+    frame_kit::play(sprite, {lion({3, 1}), 0.1f, false, [&calls] { ++calls; }});
+    EXPECT_EQ(sample(sim, sprite, 2, 0.1f), lion({3, 1}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sprite->runningActionCount(), 0u);
+
+    // For ever: the next step never comes, and the frames go round.
+    engine::Sprite* looping = freshSprite(sim);
+    frame_kit::play(looping, {lion({2, 3}), 0.1f, true, [&calls] { ++calls; }});
+    EXPECT_EQ(sample(sim, looping, 5, 0.1f), lion({2, 3, 2, 3, 2}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(looping->runningActionCount(), 0u);
 }
 
 TEST(Toolkit, BatchNodeLoadsTheAtlasEveryTime) {

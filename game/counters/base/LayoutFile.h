@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace pantrio {
+
+// A counter's layout file: a property-list dictionary whose "infoAry" lists the scene's fixed
+// pictures and whose other arrays are named lists of points ("xx", "yy"). Numbers may be written as
+// texts or as numbers. A missing or damaged file gives an empty layout and one log line; a short list
+// reads as the origin past its end, so a scene built from a poor file still plays and can be left.
+//
+//   const LayoutFile layout = LayoutFile::read("s96InfoList.plist");
+//   for (const LayoutFile::Picture& p : layout.pictures()) { ...frame p.frame, tag p.tag, at p.position, z
+//   p.z } layout.logShortfall("toysPositionAry", 8);           // one log line when the list is short
+//   engine::Point shelf3 = layout.point("toysPositionAry", 3);
+class LayoutFile {
+public:
+    static constexpr const char* kPictures = "infoAry";
+
+    struct Picture {
+        int tag = 0;
+        engine::Point position;  // "img_x", "img_y"
+        int z = 0;               // "zOrder"
+        std::string frame;       // "img", a frame name
+    };
+
+    // Reads the file through the engine (the asset pack, then the writable folder).
+    static LayoutFile read(const std::string& file);
+
+    [[nodiscard]] const std::string& file() const { return file_; }
+    // "infoAry", in file order.
+    [[nodiscard]] const std::vector<Picture>& pictures() const { return pictures_; }
+    // The named list of points, in file order; empty when the file has none by that name.
+    [[nodiscard]] const std::vector<engine::Point>& points(std::string_view list) const;
+    // Entry `index` of the named list; the origin where the list has no such entry.
+    [[nodiscard]] engine::Point point(std::string_view list, int index) const;
+    // The line that says the named list is shorter than `needed`, or an empty text.
+    [[nodiscard]] std::string shortfall(std::string_view list, int needed) const;
+    // Writes that line to the log; true when the list is long enough.
+    bool logShortfall(std::string_view list, int needed) const;
+
+private:
+    std::string file_;
+    std::vector<Picture> pictures_;
+    std::vector<std::pair<std::string, std::vector<engine::Point>>> lists_;
+};
+
+}  // namespace pantrio

@@ -1,0 +1,4 @@
+#pragma once
+
+// Planted: the ground floor climbing to a scene.
+#include "game/scenes/TQMainLayer.h"
