@@ -67,6 +67,8 @@ TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheS
         {"NewChooseLayer", "to Vegetables_Fruit_Layer"},
         {"Vegetables_Fruit_Layer", "to CheckoutPageLayer"},  // paid: the monkey's jumps count apart
                                                              // {"Vegetables_Fruit_Layer", "scale full"},
+        {"BuyDessertsLayer", "box full"},
+        {"BuyDessertsLayer", "to CheckoutPageLayer"},
         {"CheckoutPageLayer", "closing scene"},
         {"Fruits_TestLayer", "result"},
     };

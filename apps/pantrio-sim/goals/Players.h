@@ -12,6 +12,7 @@ namespace pantrio::sim {
 [[nodiscard]] std::unique_ptr<GoalPlayer> chooserPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> shelfAndScalePlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> checkoutPlayer();
+[[nodiscard]] std::unique_ptr<GoalPlayer> dessertPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> quizPlayer();
 
 }  // namespace pantrio::sim

@@ -16,7 +16,8 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameApplication.h"
+#include "game/app/toolkit/VisitState.h"
+#include "game/counters/base/OneByOne.h"
 #include "game/counters/base/OneShotParticle.h"
 #include "game/counters/desserts/DessertData.h"
 
@@ -34,6 +35,7 @@ constexpr const char* kMusic = "s93bgmusic.mp3";
 constexpr const char* kOpeningSentence = "s93Sent.png";
 constexpr const char* kOpeningSound = "s93lion.mp3";
 
+// The burst at each dessert as it comes onto the shelf.
 constexpr OneShotParticle kAppearParticle{"wupinchuxianhou.plist", 99, 0.5f, "pubpopout.wav"};
 
 constexpr float kShelfAfter = 3.5f;
@@ -117,19 +119,19 @@ bool BuyDessertsLayer::init() {
 
     std::vector<std::string> stock = dessertIds;
     randomlySort(stock);
-    GameApplication* app = GameApplication::sharedApplication();
-    const std::vector<std::string> saved = texts(app != nullptr ? app->getFood() : nullptr);
+    VisitState* visits = VisitState::shared();
+    const std::vector<std::string> saved = texts(visits != nullptr ? visits->getFood() : nullptr);
     if (saved.empty()) {
         stockFirstVisit(stock);
     } else {
         stockLaterVisit(stock, saved);
     }
-    if (app != nullptr) {
+    if (visits != nullptr) {
         engine::RefArray* list = engine::RefArray::create();
         for (const std::string& id : stock) {
             list->add(engine::Text::create(id));
         }
-        app->setFood(list);
+        visits->setFood(list);
     }
 
     engine::Sprite* background = engine::Sprite::create(kBackground);
@@ -265,16 +267,11 @@ void BuyDessertsLayer::onEnter() {
 }
 
 void BuyDessertsLayer::showWordOneByOne2() {
-    for (std::size_t i = 0; i < placedDesserts.size(); ++i) {
-        sSprite* dessert = placedDesserts[i].get();
-        dessert->runAction(engine::Sequence::create({
-            engine::DelayTime::create(kAppearSpacing * static_cast<float>(i)),
-            engine::CallFuncN::create([this](engine::Node* node) { addAppearParticle(node); }),
-            engine::FadeIn::create(0.1f),
-            engine::ScaleTo::create(0.2f, 1.3f),
-            engine::ScaleTo::create(0.2f, 1.0f),
-        }));
+    OneByOne shelf({kAppearSpacing, 0, kAppearParticle, OneByOne::Pop::kFadeAndPop});
+    for (const engine::Ptr<sSprite>& dessert : placedDesserts) {
+        shelf.add({dessert.get()});
     }
+    shelf.start();
 
     float delay = kCoverFirstDelay;
     for (const engine::Ptr<sSprite>& dessert : availableDesserts) {
@@ -310,10 +307,6 @@ void BuyDessertsLayer::showWordOneByOne2() {
                                    2),
         }));
     }
-}
-
-void BuyDessertsLayer::addAppearParticle(engine::Node* dessert) {
-    kAppearParticle.play(this, dessert->position());
 }
 
 void BuyDessertsLayer::mySetTouchEnable() {

@@ -65,7 +65,6 @@ private:
     void addNewBadge(sSprite* dessert);
     void addCovers();
     void showWordOneByOne2();
-    void addAppearParticle(engine::Node* dessert);
     void mySetTouchEnable();
 
     // ---- choosing desserts
