@@ -20,6 +20,7 @@
 #include "game/counters/base/OneByOne.h"
 #include "game/counters/base/OneShotParticle.h"
 #include "game/counters/desserts/DessertData.h"
+#include "game/counters/desserts/NodeLists.h"
 
 namespace pantrio {
 namespace {
@@ -62,13 +63,6 @@ std::string priceTagFile(int price) {
 
 bool contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-template <class T>
-void erase(std::vector<engine::Ptr<T>>& list, const T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [item](const engine::Ptr<T>& held) { return held.get() == item; }),
-               list.end());
 }
 
 const std::string& idOf(const engine::Node* dessert) {
@@ -227,11 +221,11 @@ void BuyDessertsLayer::sellOut(sSprite* dessert) {
     if (place < priceTags.size()) {
         engine::Sprite* tag =
             static_cast<engine::Sprite*>(childByTag(kPriceTagTag + static_cast<int>(place)));
-        erase(priceTags, tag);
+        eraseFrom(priceTags, tag);
     }
     const engine::Ptr<sSprite> keep(dessert);
-    erase(availableDesserts, dessert);
-    erase(placedDesserts, dessert);
+    eraseFrom(availableDesserts, dessert);
+    eraseFrom(placedDesserts, dessert);
     dessert->removeFromParent(true);
 }
 
@@ -290,8 +284,8 @@ void BuyDessertsLayer::showWordOneByOne2() {
             }
         }
     }
-    erase(availableDesserts, coveredDessert1.get());
-    erase(availableDesserts, coveredDessert2.get());
+    eraseFrom(availableDesserts, coveredDessert1.get());
+    eraseFrom(availableDesserts, coveredDessert2.get());
 
     const float badgesAfter = kAppearSpacing * static_cast<float>(placedDesserts.size()) + kAppearSpacing;
     for (const engine::Ptr<engine::Sprite>& badge : newBadges) {
@@ -314,13 +308,11 @@ void BuyDessertsLayer::mySetTouchEnable() {
 }
 
 bool BuyDessertsLayer::inBox(const sSprite* dessert) const {
-    return std::any_of(boxItems.begin(), boxItems.end(),
-                       [dessert](const engine::Ptr<engine::Sprite>& item) { return item.get() == dessert; });
+    return holds(boxItems, dessert);
 }
 
 bool BuyDessertsLayer::available(const sSprite* dessert) const {
-    return std::any_of(availableDesserts.begin(), availableDesserts.end(),
-                       [dessert](const engine::Ptr<sSprite>& d) { return d.get() == dessert; });
+    return holds(availableDesserts, dessert);
 }
 
 void BuyDessertsLayer::selfCheck(std::vector<std::string>& faults) const {

@@ -11,6 +11,7 @@
 #include "game/counters/base/WordCardNode.h"
 #include "game/counters/desserts/BuyDessertsLayer.h"
 #include "game/counters/desserts/DessertData.h"
+#include "game/counters/desserts/NodeLists.h"
 
 namespace pantrio {
 namespace {
@@ -32,13 +33,6 @@ constexpr float kBoardAfter = 2.0f;
 
 constexpr ItemDrag::CornerSquare kPickSquareHit{{kPickSquare, kPickSquare}};
 constexpr ItemDrag::CornerSquare kDropSquareHit{{kDropSquare, kDropSquare}};
-
-template <class T>
-void erase(std::vector<engine::Ptr<T>>& list, const engine::Node* item) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [item](const engine::Ptr<T>& held) { return held.get() == item; }),
-               list.end());
-}
 
 }  // namespace
 
@@ -124,7 +118,7 @@ bool BuyDessertsLayer::turnCover(std::size_t which, engine::Point p) {
         cover->runAction(engine::RotateTo::create(kCoverTurn, 0));
         engine::audio().playEffect(kCoverSound);
         if (covered) {
-            erase(availableDesserts, covered.get());
+            eraseFrom(availableDesserts, covered.get());
         }
     }
     return true;
@@ -181,7 +175,7 @@ void BuyDessertsLayer::touchEndedChoosing(sSprite* item) {
         item->setPosition(item->homePoint);
         item->setScale(kBackHomeScale);
         item->runAction(engine::ScaleTo::create(kBackSettle, 1.0f));
-        erase(boxItems, item);
+        eraseFrom(boxItems, item);
         availableDesserts.emplace_back(item);
         --boxCount;
         return;
@@ -209,7 +203,7 @@ void BuyDessertsLayer::intoFreePlace(sSprite* item, int place) {
     if (coveredDessert2.get() == item) {
         coveredDessert2.reset();
     }
-    erase(availableDesserts, item);
+    eraseFrom(availableDesserts, item);
     boxItems.emplace_back(item);
     ++boxCount;
     lionHappyAction();

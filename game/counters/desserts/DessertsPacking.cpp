@@ -14,6 +14,7 @@
 #include "game/counters/base/OneShotParticle.h"
 #include "game/counters/desserts/BuyDessertsLayer.h"
 #include "game/counters/desserts/DessertData.h"
+#include "game/counters/desserts/NodeLists.h"
 
 namespace pantrio {
 namespace {
@@ -172,10 +173,7 @@ void BuyDessertsLayer::touchEndedPacking(engine::Sprite* item) {
     const engine::Point at = item->position();
     const bool onBox = at.x > kStickMinX && at.x < kStickMaxX && at.y > kStickMinY && at.y < kStickMaxY;
     // A sticker moved again is the newest one, as it is drawn on top of the others.
-    boxItems.erase(
-        std::remove_if(boxItems.begin(), boxItems.end(),
-                       [item](const engine::Ptr<engine::Sprite>& held) { return held.get() == item; }),
-        boxItems.end());
+    eraseFrom(boxItems, item);
     if (!onBox) {
         remove(item);
         return;
