@@ -12,6 +12,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/jni/JniHost.h"
+#include "engine/net/curl/CurlTransport.h"
 #include "game/app/NativeEntry.h"
 
 namespace pantrio::jniapp {
@@ -21,6 +22,7 @@ struct Settings {
     std::string assetsDir = "assets";
     std::string writableDir = ".";
     std::string traceFile;
+    std::string goodsUrl;
 };
 
 // The library's own state: touched only on the host's rendering thread.
@@ -59,6 +61,12 @@ void makeEngine() {
     }
     config.seed = seedFromTime();
     config.host = std::make_unique<engine::JniHost>(engine::javaVM());
+    // The same transport as the desktop player: whether the device is on line is the host's
+    // answer to the network check, which the icon feed asks before any request.
+    config.transport = std::make_unique<engine::CurlTransport>();
+    if (!lib.settings.goodsUrl.empty()) {
+        config.settings["goods-url"] = lib.settings.goodsUrl;
+    }
     lib.engine = std::make_unique<engine::Engine>(std::move(config));
     // What a bug report needs to replay the run's random choices in the simulator.
     engine::log("pantrio: this run is --seed " + std::to_string(lib.engine->config().seed) + " --clock " +
@@ -80,6 +88,10 @@ void configure(std::string assetsDir, std::string writableDir, std::string trace
     s.assetsDir = std::move(assetsDir);
     s.writableDir = std::move(writableDir);
     s.traceFile = std::move(traceFile);
+}
+
+void configureGoodsUrl(std::string url) {
+    library().settings.goodsUrl = std::move(url);
 }
 
 void init(int widthPixels, int heightPixels) {

@@ -10,6 +10,8 @@ namespace pantrio::jniapp {
 // Folders and an optional trace file (empty: none), taken when the engine is made at the first
 // `init`. Without a call the asset pack is "assets" and the writable folder "." (both relative).
 void configure(std::string assetsDir, std::string writableDir, std::string traceFile);
+// The goods-list service's address for the next run's icon feed (empty: the build's setting).
+void configureGoodsUrl(std::string url);
 
 // The renderer's initialisation: makes the engine on the first call, then the game's native
 // initialisation (a later call means a lost rendering context).

@@ -72,6 +72,12 @@ JNIEXPORT void JNICALL Java_com_tavimo_english_pantrio_PantrioRenderer_nativeCon
                                engine::javaStringToUtf8(env, traceFile));
 }
 
+JNIEXPORT void JNICALL Java_com_tavimo_english_pantrio_PantrioRenderer_nativeConfigureGoodsUrl(JNIEnv* env,
+                                                                                               jclass,
+                                                                                               jstring url) {
+    pantrio::jniapp::configureGoodsUrl(engine::javaStringToUtf8(env, url));
+}
+
 JNIEXPORT void JNICALL Java_com_tavimo_english_pantrio_PantrioRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                   jint height) {
     pantrio::jniapp::init(static_cast<int>(width), static_cast<int>(height));

@@ -8,6 +8,7 @@
 #include "apps/pantrio-sim/Numbers.h"
 #include "apps/pantrio-sim/SoundWords.h"
 #include "apps/pantrio/HostAnswers.h"
+#include "apps/pantrio/StopSignals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -192,6 +193,10 @@ bool Player::tick(int gameFrames) {
 
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         handleEvent(event);
+    }
+    if (stopSignalled()) {
+        notes_ << "pantrio: ended by a signal\n";
+        return false;
     }
     if (leaving_ && ++leavingFrames_ > kLeavingFrames) {
         return false;  // the game did not end its director: leave anyway

@@ -15,6 +15,7 @@
 #include "apps/pantrio/Player.h"
 #include "apps/pantrio/PlayerScript.h"
 #include "apps/pantrio/QuietAlsa.h"
+#include "apps/pantrio/StopSignals.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/engine/Engine.h"
 #include "engine/jni/DesktopHost.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     const Options& options = parsed.options;
+    catchStopSignals();
     if (std::string error; !options.scene.empty() && !pantrio::sim::checkSceneWords(options.scene, error)) {
         std::cerr << "pantrio: --scene: " << error << "\n" << usageHint();
         return kUsageError;

@@ -234,7 +234,11 @@ void drawSymbol(Canvas& c, Fonts& fonts, SymbolFont& symbols, const PictureEntry
     } else if (p.glyphLabel == "small") {
         const double h = std::clamp(p.height * 0.12, 11.0, 64.0);
         const Rgba ink = kWhite;
-        c.text(fonts, p.label, body.cx(), body.y + body.h - h * 0.8, body.w * 0.9, h, ink, outlineFor(ink));
+        // Under the glyphs, unless the entry keeps its caption at the top (where the scene puts
+        // something in front of the picture's foot).
+        const bool atTop = p.labelPlace == "head" || p.labelPlace == "top";
+        const double cy = atTop ? body.y + h * 0.8 : body.y + body.h - h * 0.8;
+        c.text(fonts, p.label, body.cx(), cy, body.w * 0.9, h, ink, outlineFor(ink));
     }
     if (p.frameNumber > 0) {
         drawBadge(c, fonts, p);

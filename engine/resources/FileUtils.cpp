@@ -303,6 +303,14 @@ bool FileUtils::isFolder(const std::string& path) const {
     return fs::is_directory(resolveWritable(path), ec);
 }
 
+std::optional<FileUtils::FileInfo> FileUtils::fileInfo(const std::string& path) const {
+    struct stat st {};
+    if (::stat(resolveWritable(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return FileInfo{static_cast<std::uintmax_t>(st.st_size), static_cast<std::int64_t>(st.st_mtime)};
+}
+
 bool FileUtils::removeFile(const std::string& path) {
     std::error_code ec;
     return fs::remove(resolveWritable(path), ec) && !ec;

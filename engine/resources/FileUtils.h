@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,13 @@ public:
     // The names in a folder, sorted, without "." and ".."; empty when it is not a folder.
     [[nodiscard]] std::vector<std::string> listFolder(const std::string& path) const;
     [[nodiscard]] bool isFolder(const std::string& path) const;
+    // A regular file's size in bytes and when it was last written (seconds since 1970); null for
+    // anything else. Only for keeping a cache within bounds: the game's time is the engine's clock.
+    struct FileInfo {
+        std::uintmax_t bytes = 0;
+        std::int64_t modified = 0;
+    };
+    [[nodiscard]] std::optional<FileInfo> fileInfo(const std::string& path) const;
     bool removeFile(const std::string& path);
 
 private:

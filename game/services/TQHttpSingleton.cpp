@@ -9,6 +9,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PngCheck.h"
 #include "game/host/HostCalls.h"
 #include "game/services/MD5.h"
 
@@ -60,11 +61,6 @@ bool isIconName(const std::string& name) {
     });
 }
 
-bool isPng(const std::string& body) {
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    return body.size() > 8 && body.compare(0, 8, kSignature, 8) == 0;
-}
-
 }  // namespace
 
 TQHttpSingleton* TQHttpSingleton::getInstance() {
@@ -107,6 +103,7 @@ void TQHttpSingleton::init() {
         engine::files().createFolder(cachePath);
     }
     getTheFilesList();
+    trimTheCache();
     if (isNetworkOK()) {
         downloadTheIcons();
     } else {
@@ -120,6 +117,59 @@ void TQHttpSingleton::getTheFilesList() {
             cachedFiles.push_back(name);
         }
     }
+}
+
+void TQHttpSingleton::trimTheCache() {
+    engine::FileUtils& files = engine::files();
+    struct Icon {
+        std::string name;
+        bool offered;  // in iconsAry, and at which place
+        std::size_t place;
+        engine::FileUtils::FileInfo info;
+    };
+    std::vector<Icon> icons;
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : files.listFolder(cachePath)) {
+        const std::optional<engine::FileUtils::FileInfo> info = files.fileInfo(cachePath + name);
+        if (!isIconName(name) || !info) {
+            continue;
+        }
+        const auto offered = std::find(iconsAry.begin(), iconsAry.end(), name);
+        icons.push_back(
+            {name, offered != iconsAry.end(), static_cast<std::size_t>(offered - iconsAry.begin()), *info});
+        bytes += info->bytes;
+    }
+    if (icons.size() <= kMaxCachedIcons && bytes <= kMaxCacheBytes) {
+        return;
+    }
+    // Oldest first: those no list of this run names, by the time they were written, then the
+    // offered ones in the order they became ready.
+    std::sort(icons.begin(), icons.end(), [](const Icon& a, const Icon& b) {
+        if (a.offered != b.offered) {
+            return !a.offered;
+        }
+        if (a.offered) {
+            return a.place < b.place;
+        }
+        return a.info.modified != b.info.modified ? a.info.modified < b.info.modified : a.name < b.name;
+    });
+    std::size_t count = icons.size();
+    std::size_t removed = 0;
+    for (const Icon& icon : icons) {
+        if (count <= kMaxCachedIcons && bytes <= kMaxCacheBytes) {
+            break;
+        }
+        if (!files.removeFile(cachePath + icon.name)) {
+            continue;
+        }
+        --count;
+        bytes -= icon.info.bytes;
+        ++removed;
+        std::erase(iconsAry, icon.name);
+        std::erase(cachedFiles, icon.name);
+    }
+    engine::log("icon cache: removed " + std::to_string(removed) + " old icon(s), " + std::to_string(count) +
+                " kept");
 }
 
 std::string TQHttpSingleton::getImageIconFullPath(const std::string& name) const {
@@ -222,14 +272,18 @@ void TQHttpSingleton::httpRequestImageCompleted(const engine::HttpResponse* resp
     }
     if (!response->ok) {
         engine::log("error response: " + response->error);
-    } else if (!isPng(response->body)) {
-        engine::log("skip icon " + response->tag + ": not a PNG picture");
+    } else if (const std::string problem = engine::pngProblem(response->body, kMaxIconSide);
+               !problem.empty()) {
+        // Checked whole before it is kept: a picture that declares a giant size or does not
+        // decode would be offered to the board at every start.
+        engine::log("skip icon " + response->tag + ": it " + problem);
     } else {
         const std::string name = response->tag + ".png";
         // Written whole beside the cache file and renamed into place: a crash or a full disk never
         // leaves half an icon that a later start would show.
         if (engine::files().writeFileAtomically(cachePath + name, response->body)) {
             iconsAry.push_back(name);
+            trimTheCache();
         } else {
             engine::log("skip icon " + response->tag + ": cannot write it");
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -15,8 +17,17 @@ namespace pantrio {
 //
 //   TQHttpSingleton* feed = TQHttpSingleton::getInstance();
 //   for (const std::string& name : feed->getIconsArray()) show(feed->getImageIconFullPath(name));
+//
+// Only a whole PNG of at most `kMaxIconSide` pixels a side is cached or offered, and the cache keeps
+// at most `kMaxCachedIcons` icons and `kMaxCacheBytes` bytes: past that the oldest go, first those
+// the current goods list no longer names.
 class TQHttpSingleton {
 public:
+    // An icon is drawn some hundred points wide; a larger picture is refused, not scaled down.
+    static constexpr int kMaxIconSide = 1024;
+    static constexpr std::size_t kMaxCachedIcons = 64;
+    static constexpr std::uintmax_t kMaxCacheBytes = std::uintmax_t{16} << 20;
+
     static TQHttpSingleton* getInstance();
     // Ends the run's instance (the application object calls it as it goes); pending answers are
     // dropped. Nothing of it is destroyed at process exit.
@@ -36,6 +47,8 @@ public:
     void httpRequestCompleted(const engine::HttpResponse* response);
     void downloadTheIconsImage();
     void httpRequestImageCompleted(const engine::HttpResponse* response);
+    // Removes the oldest icons until the cache is within its bounds.
+    void trimTheCache();
 
     // The goods-list address: the build's setting, or the app's "goods-url" setting when it gives
     // one; "/goods/goodsinfo?platform=2" is appended.

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PngCheck.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -143,6 +145,15 @@ void TQMoreIconLayer::changeTheIconImage() {
 
 void TQMoreIconLayer::setTheIconImage(const std::string& path) {
     engine::log("setTheIconImage:" + path);
+    // Whatever the cache holds (a file of an older version, a stranger's), only a picture an icon
+    // may be reaches the textures: a giant declared size would be allocated when it is drawn.
+    const engine::FileRead file = engine::files().read(path);
+    const std::string problem =
+        file.data ? engine::pngProblem(*file.data, TQHttpSingleton::kMaxIconSide) : file.problem;
+    if (!problem.empty()) {
+        engine::log("setTheIconImage: refused, it " + problem);
+        return;
+    }
     engine::Texture* texture = engine::textures().addImage(path);
     if (texture == nullptr || texture->width() <= 0 || texture->height() <= 0) {
         return;

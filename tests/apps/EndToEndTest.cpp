@@ -2,9 +2,11 @@
 // traces for the same seed, clock and script.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <stdlib.h>    // mkdtemp
+#include <stdlib.h>  // mkdtemp
+#include <sys/resource.h>
 #include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/engine/resources/ImageBytes.h"
 
 #ifndef PANTRIO_SIM_BINARY
 #error "PANTRIO_SIM_BINARY must name the built pantrio-sim"
@@ -309,6 +313,60 @@ TEST_F(EndToEndTest, BadArgumentsAndScriptBytesGiveAClearMessageAndANonZeroExit)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_LT(run.err.size(), 2000u) << "a message, not the input echoed back";
     }
+}
+
+// The most memory a run of pantrio-sim with `args` and `script` took, in kilobytes.
+long peakKilobytes(const std::vector<std::string>& args, const fs::path& script) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<std::string> all = {PANTRIO_SIM_BINARY, "--script", script.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        ::freopen("/dev/null", "w", stdout);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// A 73-byte picture that declares 16000 x 16000 pixels, with the first bytes of their image data
+// (16 bytes of the deflated zero rows), so that a decoder takes it and sets out to fill them.
+std::string giantPicture() {
+    using namespace testing_support;
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           pngChunk("IHDR", be32(16000) + be32(16000) + bytes({8, 6, 0, 0, 0})) +
+           pngChunk("IDAT", bytes({0x78, 0xda, 0xed, 0xc1, 0x31, 0x01, 0x00, 0x00, 0x00, 0xc2, 0xa0, 0xf5,
+                                   0x4f, 0xed, 0x6b, 0x08})) +
+           pngChunk("IEND", "");
+}
+
+// The giant picture in the icon cache: drawing it would take a gigabyte. Refused before any
+// renderer sees it, it leaves the run's peak memory as it was.
+TEST_F(EndToEndTest, AHostileIconInTheCacheLeavesThePeakMemoryAsItWas) {
+    const std::string icon = "0123456789abcdef0123456789abcdef.png";
+    writeFile(path("shot.script"), "wait 2\nscreenshot " + path("shot.png").string() + "\n");
+    long peaks[2] = {};
+    for (const bool hostile : {false, true}) {
+        const fs::path device = path(hostile ? "hostile" : "plain");
+        fs::create_directories(device / "imageCache");
+        writeFile(device / "imageCache" / icon,
+                  hostile ? giantPicture() : testing_support::pngPicture(80, 80));
+        peaks[hostile] = peakKilobytes({"--seed", "1", "--clock", "1700000000", "--writable", device.string(),
+                                        "--trace", path("t.jsonl").string()},
+                                       path("shot.script"));
+        ASSERT_GT(peaks[hostile], 0) << "the run failed";
+    }
+    EXPECT_LT(peaks[1], peaks[0] + 32 * 1024) << "peak " << peaks[1] << " KB against " << peaks[0] << " KB";
 }
 
 TEST_F(EndToEndTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/director/Director.h"
+#include "engine/engine/Engine.h"
+#include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 #include "tests/support/Sim.h"
 
 namespace {
@@ -55,6 +58,34 @@ TEST(SteadyFrame, TheMainMenuRunsFramesWithoutAllocating) {
     sim.frames(300);
     counting = false;
     EXPECT_EQ(allocations.load(), 0) << "allocations over 300 steady frames";
+}
+
+// The counters' lion idles every 3 s with a sound. His animation is built once per layer: the frames
+// between the idles allocate nothing, and an idle costs only what starting two kept actions and a
+// sound costs the engine and the simulator's trace (about 25), no longer its frames, animation and
+// sequence built anew (about 80 more).
+TEST(SteadyFrame, TheVegetableAndFruitCountersIdleWithoutRebuildingTheLion) {
+    for (const int variant : {1, 2}) {
+        pantrio::test::Sim sim;
+        ASSERT_TRUE(sim.booted());
+        sim.advance(1.5);
+        engine::director().replaceScene(pantrio::Vegetables_Fruit_Layer::scene(variant));
+        sim.advance(15);  // the opening sentence, the stall's appearance and the first idles are over
+        long framesAllocating = 0;
+        allocations = 0;
+        counting = true;
+        for (int frame = 0; frame < 600; ++frame) {
+            const long before = allocations.load();
+            sim.frames(1);
+            if (allocations.load() != before) {
+                ++framesAllocating;
+            }
+        }
+        counting = false;
+        // 600 frames hold three or four idles: each starts, sounds and ends in a frame of its own.
+        EXPECT_LE(framesAllocating, 12) << "variant " << variant << ": only the idles' own frames allocate";
+        EXPECT_LE(allocations.load(), 4 * 30) << "variant " << variant << ": per idle, no animation built";
+    }
 }
 
 }  // namespace

@@ -211,20 +211,25 @@ TEST(Layout, DepartmentStripFitsItsContentAndTheDigitStripIsExact) {
     EXPECT_EQ(digits->height, 500);  // ten digits of 50, nine at the top
 }
 
-// What a child touches must be big enough for a finger (about 56 points at the least).
+// What a child touches must be big enough for a finger: about 56 points along its longer side and
+// 40 along its shorter one. Not 56 both ways: the goods that come into the stall's top-left cell lie
+// as little as 43 points below the back button's middle, so the button and those goods share the
+// height between them (PackFitTest checks that they do not overlap).
 TEST(Layout, TouchTargetsAreFingerSized) {
     const std::vector<std::string> frames = {
-        "biscuitBigbutton.png", "s92Tomato_2.png",  "s92Carrot1.png", "s92Corn1.png",
-        "s95Lemon1.png",        "s95Banana1.png",   "s97_Mouny.png",  "s93food1.png",
-        "s93food8.png",         "s93foodcover.png", "s93_3_obj1.png", "s93back.png",
-        "s96toy1.png",          "s98clothes2.png",  "s98Img0001.png", "s94net0003.png",
-        "s94crab_swim1.png",    "s94clam_swim1.png"};
+        "biscuitBigbutton.png", "s92Tomato_2.png", "s92Carrot1.png",    "s92Corn1.png",
+        "s92Onion1.png",        "s92Pumpkin2.png", "s92Potato1.png",    "S95Orange1.png",
+        "s95Pineapple2.png",    "s95Apple2.png",   "s95Lemon1.png",     "s95Banana1.png",
+        "s97_Mouny.png",        "s93food1.png",    "s93food8.png",      "s93foodcover.png",
+        "s93_3_obj1.png",       "s93back.png",     "s96toy1.png",       "s98clothes2.png",
+        "s98Img0001.png",       "s94net0003.png",  "s94crab_swim1.png", "s94clam_swim1.png"};
     const std::vector<std::string> files = {"pubback.png",     "s92Button1.png", "starBt.png",
                                             "shipinBt.png",    "pubmune.png",    "winGame/jixujixing.png",
                                             "select/item1.png"};
     auto check = [](const std::string& name, const assetgen::PictureEntry* p) {
         ASSERT_NE(p, nullptr) << name;
-        EXPECT_GE(std::min(p->width, p->height), 56) << name;
+        EXPECT_GE(std::max(p->width, p->height), 56) << name;
+        EXPECT_GE(std::min(p->width, p->height), 40) << name;
     };
     for (const auto& f : frames) {
         check(f, anyFrame(f));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -125,6 +126,11 @@ protected:
     // Runs the player on the private display with a script and options of its own (after the
     // defaults, so they win); returns its exit status.
     int play(const std::string& script, std::vector<std::string> options = {}) {
+        return waitFor(start(script, std::move(options)), 90);
+    }
+
+    // Starts the player as `play` does; returns its process id.
+    pid_t start(const std::string& script, std::vector<std::string> options = {}) {
         std::ofstream(dir_ / "script.txt") << script;
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -153,7 +159,7 @@ protected:
             ::execv(PANTRIO_PLAYER, argv.data());
             ::_exit(127);
         }
-        return waitFor(pid, 90);
+        return pid;
     }
 
     // The colour at a window pixel of a screenshot.
@@ -246,6 +252,27 @@ wait 2
     // Closing the window asked again and "Leave" ended the game.
     EXPECT_NE(out.find("leaving"), std::string::npos) << out;
     EXPECT_LT(out.find("leave the game?"), out.rfind("leave the game?")) << out;
+}
+
+// A signal is the system or a terminal asking: it ends the player at once, with no exit dialog
+// (the window's close button still asks, above).
+TEST_F(PlayerWindowTest, AStopSignalEndsThePlayerAtOnceWithExitZero) {
+    for (const int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(stop));
+        fs::remove(dir_ / "trace.jsonl");
+        const pid_t pid = start("wait 60\n");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (readAll(dir_ / "trace.jsonl").find(R"("layer":"TQMainLayer")") == std::string::npos &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_NE(readAll(dir_ / "trace.jsonl").find(R"("layer":"TQMainLayer")"), std::string::npos)
+            << "the main menu never ran";
+        ::kill(pid, stop);
+        EXPECT_EQ(waitFor(pid, 1.0), 0) << readAll(dir_ / "stdout.txt");
+        EXPECT_EQ(readAll(dir_ / "stdout.txt").find("leave the game?"), std::string::npos)
+            << "a signal opened the exit dialog";
+    }
 }
 
 TEST_F(PlayerWindowTest, DrawsInSoftwareInASmallWindowAfterTheTitleCard) {

@@ -112,10 +112,19 @@ void GameBaseLayer::lionWaitAction() {
     if (lionState_ != kWaiting) {
         return;
     }
-    LionAction(kWaitFrames.base, kWaitFrames.count, lion_, false, 0, kWaitFrames.delay);
-    // On the layer, not the lion: a reaction within these 0.2 s stops the animation, not the sound.
-    runAction(engine::Sequence::create({engine::DelayTime::create(kIdleSoundDelay),
-                                        engine::CallFunc::create([this] { playRadomAudio(); })}));
+    // Built at the first idle and kept: the idle comes every 3 s for as long as the counter is open,
+    // and a steady frame should cost nothing.
+    if (!idle_) {
+        idle_ = lionSequence(kWaitFrames.base, kWaitFrames.count, false, 0, kWaitFrames.delay);
+        // On the layer, not the lion: a reaction within these 0.2 s stops the animation, not the sound.
+        idleSound_ = engine::Sequence::create({engine::DelayTime::create(kIdleSoundDelay),
+                                               engine::CallFunc::create([this] { playRadomAudio(); })});
+    }
+    // Each is run again only once it has ended or been stopped.
+    lion_->stopAction(idle_.get());
+    lion_->runAction(idle_.get());
+    stopAction(idleSound_.get());
+    runAction(idleSound_.get());
 }
 
 void GameBaseLayer::lionSpeakAction(const std::string& picture, engine::Point point) {
@@ -238,6 +247,11 @@ void GameBaseLayer::playRadomAudio() {
 
 void GameBaseLayer::LionAction(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
                                int reverse, float delay) {
+    node->runAction(lionSequence(base, count, repeatForever, reverse, delay));
+}
+
+engine::Action* GameBaseLayer::lionSequence(const std::string& base, int count, bool repeatForever,
+                                            int reverse, float delay) {
     std::vector<std::string> names;
     for (int number : PersonalApi::frameNumbers(count, reverse != 0)) {
         names.push_back(PersonalApi::frameName(base, number));
@@ -247,11 +261,9 @@ void GameBaseLayer::LionAction(const std::string& base, int count, engine::Sprit
     }
     engine::Animate* animate = engine::Animate::create(counter_frames::animationOf(names, delay));
     if (repeatForever) {
-        node->runAction(engine::RepeatForever::create(engine::Sequence::create({animate})));
-        return;
+        return engine::RepeatForever::create(engine::Sequence::create({animate}));
     }
-    node->runAction(
-        engine::Sequence::create({animate, engine::CallFunc::create([this] { changeLionStateToWait(); })}));
+    return engine::Sequence::create({animate, engine::CallFunc::create([this] { changeLionStateToWait(); })});
 }
 
 void GameBaseLayer::playOneOf(const char* const (&sounds)[3]) {

@@ -3,13 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ptr.h"
 #include "engine/scene/Layer.h"
 #include "game/app/toolkit/PageView.h"
 #include "game/app/toolkit/SceneAtlases.h"
 
 namespace engine {
-class Action;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -115,9 +116,16 @@ protected:
 private:
     // Plays one of the reaction's three sounds, by a uniform random number modulo 3.
     static void playOneOf(const char* const (&sounds)[3]);
+    // The lion's frame sequence of `LionAction`, as an action to run.
+    engine::Action* lionSequence(const std::string& base, int count, bool repeatForever, int reverse,
+                                 float delay);
 
     SceneAtlases atlases_{this};
     PageView page_;
+    // The idle animation and its delayed sound, built once (after the atlases, which must outlive
+    // the frames they hold).
+    engine::Ptr<engine::Action> idle_;
+    engine::Ptr<engine::Action> idleSound_;
     int counterKind_ = 0;
     int amountToPay_ = 0;
     engine::Sprite* lion_ = nullptr;

@@ -218,7 +218,9 @@ inline constexpr Variant kFruit{
 // ---- the cells
 // The touch areas reach over every item a cell can hold (of either variant), so that the word card
 // and the way back from the scale serve all of them; the word card sits over the middle of the
-// cell's items, like the appear particle.
+// cell's items, like the appear particle. They meet but never overlap, neither each other nor the
+// scale (cell 4 ends at the scale's left edge, x 650): what a touch or a drop means is never two
+// things at once.
 struct Cell {
     engine::Rect area;
     engine::Point wordCard;
@@ -229,10 +231,10 @@ struct Cell {
 };
 inline constexpr std::array<Cell, kCells> kCellTable{{
     {{18, 500, 290, 231}, {148, 712}, {148, 712}, {232, 502}, {166, 637}, {191, 526}},
-    {{316, 500, 360, 231}, {536, 719}, {536, 719}, {608, 502}, {542, 637}, {491, 526}},
-    {{676, 500, 374, 231}, {915, 719}, {915, 719}, {984, 502}, {924, 637}, {791, 526}},
+    {{316, 500, 356, 231}, {536, 719}, {536, 719}, {608, 502}, {542, 637}, {491, 526}},
+    {{672, 500, 378, 231}, {915, 719}, {915, 719}, {984, 502}, {924, 637}, {791, 526}},
     {{18, 254, 290, 246}, {164, 470}, {164, 470}, {234, 260}, {152, 388}, {199, 275}},
-    {{316, 254, 360, 246}, {540, 470}, {540, 470}, {604, 260}, {534, 388}, {499, 275}},
+    {{316, 254, 334, 246}, {540, 470}, {540, 470}, {604, 260}, {534, 388}, {499, 275}},
 }};
 
 // The first cell (0..4) whose area holds the point, or -1.

@@ -34,8 +34,6 @@ constexpr float kWordCardStay = 1.0f;
 constexpr float kDiscardWait = 1.0f;
 constexpr float kMoodFrameSeconds = 0.125f;
 constexpr float kWarningInterval = 1.0f;
-// The vegetables' cell 2 takes items back from a little further left.
-constexpr float kVegetableCell2ReturnLeft = 612;
 
 using counter_frames::numbered;
 
@@ -155,14 +153,10 @@ bool Vegetables_Fruit_Layer::passesReturnTest(engine::Point p) const {
         return false;
     }
     const engine::Point origin = originPoints_[scaleIndex_];
-    for (int cell = 0; cell < shelf::kCells; ++cell) {
-        const engine::Rect area = shelf::kCellTable[cell].area;
-        engine::Rect dropArea = area;
-        if (variant_ == Vegetables && cell == 2) {
-            dropArea = {kVegetableCell2ReturnLeft, area.minY(), area.maxX() - kVegetableCell2ReturnLeft,
-                        area.size.height};
-        }
-        if (area.containsPoint(origin) && dropArea.containsPoint(p)) {
+    // The widened areas hold every item of their cell, so both variants use them for the drop as
+    // for the origin.
+    for (const shelf::Cell& cell : shelf::kCellTable) {
+        if (cell.area.containsPoint(origin) && cell.area.containsPoint(p)) {
             return true;
         }
     }

@@ -57,12 +57,13 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFailedReadIsNoShortFile) {
         std::size_t limit;
         const char* says;
     };
-    for (const Case& c : {Case{"pipe.plist", FileUtils::kMaxReadBytes, "is a FIFO, not a regular file"},
-                          Case{"zero.png", FileUtils::kMaxReadBytes, "is a character device, not a regular file"},
-                          Case{"mem.plist", FileUtils::kMaxReadBytes, "cannot be read: Input/output error"},
-                          Case{"sub", FileUtils::kMaxReadBytes, "is a folder, not a regular file"},
-                          Case{"gone.plist", FileUtils::kMaxReadBytes, "is not found"},
-                          Case{"big.plist", 4096, "is larger than 4096 bytes"}}) {
+    for (const Case& c :
+         {Case{"pipe.plist", FileUtils::kMaxReadBytes, "is a FIFO, not a regular file"},
+          Case{"zero.png", FileUtils::kMaxReadBytes, "is a character device, not a regular file"},
+          Case{"mem.plist", FileUtils::kMaxReadBytes, "cannot be read: Input/output error"},
+          Case{"sub", FileUtils::kMaxReadBytes, "is a folder, not a regular file"},
+          Case{"gone.plist", FileUtils::kMaxReadBytes, "is not found"},
+          Case{"big.plist", 4096, "is larger than 4096 bytes"}}) {
         SCOPED_TRACE(c.name);
         assets.write("sub/x.txt", "x");
         const engine::FileRead read = files.read(c.name, c.limit);

@@ -30,6 +30,11 @@ public:
         sim.advance(1.5);  // the main menu runs
         open(make);
     }
+    // Only the main menu, for a test that walks to the counter as a child does.
+    struct AtMainMenu {};
+    explicit CounterSim(AtMainMenu, const sim::Options& options = Sim::defaultOptions()) : sim(options) {
+        sim.advance(1.5);
+    }
 
     // Replaces the running scene at once, and lets one frame pass.
     void open(Maker make) {

@@ -374,6 +374,105 @@ TEST(VegetablesFruitPlay, AnItemFromTheScaleGoesBackToTheShelfOnlyInItsOwnCell) 
     }
 }
 
+TEST(VegetablesFruitPlay, TheCellAreasMeetButOverlapNeitherEachOtherNorTheScale) {
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return std::min(a.maxX(), b.maxX()) > std::max(a.minX(), b.minX()) &&
+               std::min(a.maxY(), b.maxY()) > std::max(a.minY(), b.minY());
+    };
+    for (int i = 0; i < shelf::kCells; ++i) {
+        const engine::Rect area = shelf::kCellTable[i].area;
+        for (int j = i + 1; j < shelf::kCells; ++j) {
+            EXPECT_FALSE(overlaps(area, shelf::kCellTable[j].area)) << "cells " << i << " and " << j;
+        }
+        for (const shelf::Variant* v : {&shelf::kVegetables, &shelf::kFruit}) {
+            EXPECT_FALSE(overlaps(area, v->scaleArea)) << "cell " << i << " and the " << v->name << " scale";
+        }
+    }
+}
+
+// Beside the scale's left edge, where cell 4's area once reached over it.
+TEST(VegetablesFruitPlay, AScaleItemTouchedOrLetGoAtTheScalesLeftEdgeStaysOnTheScale) {
+    for (const int variant : {1, 2}) {
+        SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");
+        auto inCell4 = [](Stall& st) {
+            for (int tag : st.pickableGood(false)) {
+                if (shelf::cellAt(st.item(tag)->pos()) == 4) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        auto s = openStall(variant, inCell4);
+        int tag = -1;
+        for (int t : s->pickableGood(false)) {
+            if (shelf::cellAt(s->item(t)->pos()) == 4) {
+                tag = t;
+            }
+        }
+        ASSERT_NE(tag, -1);
+        s->move(tag, {663, 220});
+        ASSERT_EQ(s->shownWeight(), 1);
+        const NodeView lying = *s->item(tag);
+
+        // Let go at the edge: back onto the scale, not onto the shelf of cell 4.
+        s->move(tag, {660, 280}, 0.8);
+        EXPECT_EQ(s->item(tag)->pos(), lying.pos());
+        EXPECT_EQ(s->item(tag)->z(), 97);
+        EXPECT_EQ(s->shownWeight(), 1);
+
+        // Touched there: no word card of cell 4.
+        const engine::Rect box = lying.box();
+        const engine::Point edge{663, std::min(box.maxY() - 2, 294.0f)};
+        if (edge.y < 254 || !box.containsPoint(edge)) {
+            continue;  // the pack's picture does not reach the strip; the drop above still counts
+        }
+        const std::size_t mark = s->sim.mark();
+        s->tap(edge);
+        s->advance(0.1);
+        for (const NodeView& card : s->childrenWhere([](const NodeView& n) { return n.z() == 105; })) {
+            EXPECT_FALSE(card.visible());
+        }
+        EXPECT_TRUE(effects(s->sim, mark).empty()) << "no word said";
+        s->advance(0.5);
+        EXPECT_EQ(s->item(tag)->pos(), lying.pos());
+        EXPECT_EQ(s->shownWeight(), 1);
+    }
+}
+
+TEST(VegetablesFruitPlay, AnItemOfCell2LetGoInCell1StaysOnTheScale) {
+    for (const int variant : {1, 2}) {
+        SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");
+        auto inCell2 = [](Stall& st) {
+            for (int tag : st.pickableGood(false)) {
+                if (shelf::cellAt(st.item(tag)->pos()) == 2) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        auto s = openStall(variant, inCell2);
+        int tag = -1;
+        for (int t : s->pickableGood(false)) {
+            if (shelf::cellAt(s->item(t)->pos()) == 2) {
+                tag = t;
+            }
+        }
+        ASSERT_NE(tag, -1);
+        const engine::Point home = s->item(tag)->pos();
+        s->move(tag, kOnScale);
+        ASSERT_EQ(s->shownWeight(), 1);
+        const NodeView lying = *s->item(tag);
+        // 640 lies in cell 1, where cell 2's way back once reached.
+        s->move(tag, {640, 600}, 0.8);
+        EXPECT_EQ(s->item(tag)->pos(), lying.pos());
+        EXPECT_EQ(s->shownWeight(), 1);
+        // Just inside cell 2 it goes home.
+        s->move(tag, {690, 600}, 0.8);
+        EXPECT_EQ(s->item(tag)->pos(), home);
+        EXPECT_EQ(s->shownWeight(), 0);
+    }
+}
+
 TEST(VegetablesFruitPlay, BadItemsGoOntoThePileWhereverTheyAreLetGo) {
     for (const int variant : {1, 2}) {
         SCOPED_TRACE(variant == 1 ? "vegetables" : "fruit");

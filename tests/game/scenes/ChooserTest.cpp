@@ -188,14 +188,15 @@ TEST(Chooser, EachDepartmentOpensItsCounterWithItsEventAndFade) {
         std::string layer;
         double fade;
         std::string counter;  // the background of the counter's variant
+        std::string page;     // the page view the counter begins as it is made, if any
     };
     const std::vector<Row> rows = {
-        {0, "BigGame_ClickSeafood", "TQSeaFoodLayer", 0.5, ""},
-        {1, "BigGame_ClickDesserts", "BuyDessertsLayer", 0.5, ""},
-        {2, "BigGame_ClickVegetable", "Vegetables_Fruit_Layer", 0.4, "s92BG.png"},
-        {3, "BigGame_ClickFruits", "Vegetables_Fruit_Layer", 0.4, "s95Bg.png"},
-        {4, "BigGame_ClickCloth", "BuyClothesLayer", 0.5, ""},
-        {5, "BigGame_ClickToys", "BuyToysLayer", 0.5, ""},
+        {0, "BigGame_ClickSeafood", "TQSeaFoodLayer", 0.5, "", "TQSeaFoodLayer"},
+        {1, "BigGame_ClickDesserts", "BuyDessertsLayer", 0.5, "", ""},
+        {2, "BigGame_ClickVegetable", "Vegetables_Fruit_Layer", 0.4, "s92BG.png", ""},
+        {3, "BigGame_ClickFruits", "Vegetables_Fruit_Layer", 0.4, "s95Bg.png", ""},
+        {4, "BigGame_ClickCloth", "BuyClothesLayer", 0.5, "", ""},
+        {5, "BigGame_ClickToys", "BuyToysLayer", 0.5, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.event);
@@ -205,7 +206,11 @@ TEST(Chooser, EachDepartmentOpensItsCounterWithItsEventAndFade) {
         EXPECT_EQ(picture.file(), "select/item" + std::to_string(row.index + 1) + ".png");
         const std::size_t mark = sim.mark();
         sim.tap(600, 360);
-        EXPECT_EQ(analytics(sim, mark), Strings{row.event + "/0"});
+        Strings sent{row.event + "/0"};
+        if (!row.page.empty()) {
+            sent.push_back(row.page + "/1");
+        }
+        EXPECT_EQ(analytics(sim, mark), sent);
         const auto scenes = sim.eventsSince(mark, "scene");
         ASSERT_EQ(scenes.size(), 1u);
         EXPECT_EQ(scenes[0].str("layer"), row.layer);
@@ -373,7 +378,8 @@ TEST(Chooser, ASecondTapWhileLeavingOpensNothingMore) {
     sim.back();
     sim.advance(2);
     EXPECT_EQ(sceneChanges(sim, mark), Strings{"replace TQSeaFoodLayer"});
-    EXPECT_EQ(analytics(sim, mark), (Strings{"BigGame_ClickSeafood/0", "NewChooseBuyLayer/2"}));
+    EXPECT_EQ(analytics(sim, mark),
+              (Strings{"BigGame_ClickSeafood/0", "TQSeaFoodLayer/1", "NewChooseBuyLayer/2"}));
 }
 
 TEST(Chooser, TouchesDuringTheIntroChooseToo) {
@@ -382,7 +388,7 @@ TEST(Chooser, TouchesDuringTheIntroChooseToo) {
     sim.advance(0.5);
     const std::size_t mark = sim.mark();
     sim.tap(400, 360);  // the seafood picture, wherever the slide has brought it
-    EXPECT_EQ(analytics(sim, mark), Strings{"BigGame_ClickSeafood/0"});
+    EXPECT_EQ(analytics(sim, mark), (Strings{"BigGame_ClickSeafood/0", "TQSeaFoodLayer/1"}));
 }
 
 TEST(Chooser, TheHostsQuizRequestOpensTheQuizInModeTwoWithinASecond) {

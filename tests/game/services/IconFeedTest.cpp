@@ -61,7 +61,7 @@ protected:
     void serveIcons(int count) {
         for (int i = 1; i <= count; ++i) {
             const std::string path = "/icons/" + std::to_string(i) + ".png";
-            server.content(path, testing_support::pngHeader(100 + i, 100 + i));
+            server.content(path, testing_support::pngPicture(100 + i, 100 + i));
             addresses.push_back(server.url(path));
         }
     }
@@ -92,7 +92,7 @@ TEST_F(IconFeed, DownloadsEachIconOnceInListOrderOneAtATime) {
     std::ifstream in(fs::path(device.path()) / "imageCache" / expected[1], std::ios::binary);
     std::stringstream body;
     body << in.rdbuf();
-    EXPECT_EQ(body.str(), testing_support::pngHeader(102, 102));
+    EXPECT_EQ(body.str(), testing_support::pngPicture(102, 102));
 
     {
         GameRun second(server, device.path(), true);
@@ -101,7 +101,7 @@ TEST_F(IconFeed, DownloadsEachIconOnceInListOrderOneAtATime) {
     }
 
     // A changed address is a new file; the old one stays on the device but is not offered.
-    server.content("/icons/new.png", testing_support::pngHeader(7, 7));
+    server.content("/icons/new.png", testing_support::pngPicture(7, 7));
     server.goods({addresses[0], server.url("/icons/new.png")});
     GameRun third(server, device.path(), true);
     EXPECT_EQ(server.asked().back(), "/icons/new.png");
@@ -193,7 +193,7 @@ TEST_F(IconFeed, OffLineTheCachedIconsAreShownAndOnLineOnlyThoseOfTheList) {
 }
 
 TEST_F(IconFeed, HostileAnswersLeaveNothingHalfWrittenAndNothingShownThatIsNotAnIcon) {
-    const std::string png = testing_support::pngHeader(64, 64);
+    const std::string png = testing_support::pngPicture(64, 64);
     server.answer("/slow.png", [png](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         res.set_content(png, "image/png");
@@ -212,19 +212,78 @@ TEST_F(IconFeed, HostileAnswersLeaveNothingHalfWrittenAndNothingShownThatIsNotAn
     server.content("/huge.png", png + std::string(std::size_t{17} << 20, 'x'));
     server.content("/text.png", "GIF89a not a png at all");
     server.content("/good.png", png);
-    const Strings list = {server.url("/slow.png"), server.url("/cut.png"),  server.url("/error.png"),
-                          server.url("/huge.png"), server.url("/text.png"), "file:///etc/passwd",
-                          "ftp://127.0.0.1/x.png", server.url("/good.png")};
+    // A 73-byte file declaring 16000 x 16000, a signature followed by garbage, a whole picture one
+    // pixel wider than an icon may be, and one whose image data stops short.
+    server.content("/giant.png", testing_support::pngHeader(16000, 16000));
+    server.content("/garbage.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, '\x5a'));
+    server.content("/wide.png", testing_support::pngPicture(1025, 2));
+    {
+        using namespace testing_support;
+        server.content("/short.png", std::string("\x89PNG\r\n\x1a\n", 8) +
+                                         pngChunk("IHDR", be32(64) + be32(64) + bytes({8, 6, 0, 0, 0})) +
+                                         pngChunk("IDAT", zlibStored(pngRows(64, 63))) +
+                                         pngChunk("IEND", ""));
+    }
+    const Strings list = {server.url("/slow.png"),    server.url("/cut.png"),  server.url("/error.png"),
+                          server.url("/huge.png"),    server.url("/text.png"), "file:///etc/passwd",
+                          "ftp://127.0.0.1/x.png",    server.url("/good.png"), server.url("/giant.png"),
+                          server.url("/garbage.png"), server.url("/wide.png"), server.url("/short.png")};
     server.goods(list);
     GameRun run(server, device.path(), true);
     EXPECT_EQ(run.icons(), (Strings{iconName(list[0]), iconName(list[7])}));
     EXPECT_EQ(cacheFiles(device.path()), sorted({iconName(list[0]), iconName(list[7])}))
         << "the cache holds something that is not a whole icon";
+    const Strings logs = run.sim->logs();
+    for (const char* says :
+         {"declares 16000 x 16000 pixels, more than 1024 a side", "has a chunk longer than the file",
+          "declares 1025 x 2 pixels", "holds less image data than its header declares"}) {
+        EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                [&](const std::string& l) {
+                                    return l.rfind("skip icon ", 0) == 0 && l.find(says) != std::string::npos;
+                                }),
+                  1)
+            << says;
+    }
     const Strings asked = server.asked();
-    EXPECT_EQ(asked.back(), "/good.png");
+    EXPECT_EQ(asked.back(), "/short.png") << "a refused icon stopped the chain";
     // The game is still running.
     run.sim->advance(1.0);
     EXPECT_EQ(run.sim->dump().layer(), "TQMainLayer");
+}
+
+// The cache keeps the newest icons within its bounds: the offered ones in the order they became
+// ready, after those no list of this run names, oldest written first.
+TEST_F(IconFeed, TheCacheKeepsTheNewestIconsWithinItsCountAndBytes) {
+    serveIcons(70);
+    server.goods(addresses);
+    {
+        GameRun run(server, device.path(), true);
+        const Strings kept(addresses.end() - 64, addresses.end());
+        Strings names;
+        for (const std::string& a : kept) {
+            names.push_back(iconName(a));
+        }
+        EXPECT_EQ(run.icons(), names);
+        EXPECT_EQ(cacheFiles(device.path()), sorted(names));
+    }
+    // Twenty stale icons of a megabyte each, written a minute apart: the oldest go, so that with
+    // the new icon the cache holds at most 16 MiB.
+    fs::remove_all(fs::path(device.path()) / "imageCache");
+    fs::create_directories(fs::path(device.path()) / "imageCache");
+    Strings stale;
+    const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (int i = 0; i < 20; ++i) {
+        stale.push_back(iconName("http://old.test/" + std::to_string(i)));
+        const fs::path file = fs::path(device.path()) / "imageCache" / stale.back();
+        std::ofstream(file, std::ios::binary) << std::string(std::size_t{1} << 20, 'x');
+        fs::last_write_time(file, start + std::chrono::minutes(i));
+    }
+    server.goods({addresses[0]});
+    GameRun run(server, device.path(), true);
+    Strings expected(stale.begin() + 5, stale.end());
+    expected.push_back(iconName(addresses[0]));
+    EXPECT_EQ(cacheFiles(device.path()), sorted(expected));
+    EXPECT_EQ(run.icons(), Strings{iconName(addresses[0])});
 }
 
 }  // namespace

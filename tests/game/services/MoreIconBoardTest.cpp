@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/engine/Engine.h"
+#include "engine/resources/TextureCache.h"
 #include "game/services/MD5.h"
 #include "game/services/TQHttpSingleton.h"
 #include "tests/engine/resources/ImageBytes.h"
@@ -30,7 +32,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             names.push_back(MD5("http://icons.test/" + std::to_string(i)).hexdigest() + ".png");
             std::ofstream(fs::path(device.path()) / "imageCache" / names.back(), std::ios::binary)
-                << testing_support::pngHeader(80, 80);
+                << testing_support::pngPicture(80, 80);
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -131,6 +133,30 @@ TEST_F(Board, IconsFollowTheListWrappingAroundAndSkippingMissingFiles) {
     EXPECT_EQ(shown(), (Strings{names[0], names[2], names[0]}));
     const Strings logs = sim->logs();
     EXPECT_NE(std::find(logs.begin(), logs.end(), "changeIcon:" + names[1]), logs.end());
+}
+
+// Whatever the cache holds (a file of an older version, a stranger's), a picture no icon may be
+// never reaches the textures: the board keeps the icon it has.
+TEST_F(Board, APictureThatIsNoIconIsRefusedAndTheIconStays) {
+    const Strings names = cache(3);
+    const fs::path folder = fs::path(device.path()) / "imageCache";
+    std::ofstream(folder / names[1], std::ios::binary | std::ios::trunc)
+        << testing_support::pngHeader(16000, 16000);
+    std::ofstream(folder / names[2], std::ios::binary | std::ios::trunc)
+        << std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\x5a');
+    boot();
+    sim->frames(2);
+    EXPECT_EQ(fs::path(iconFile()).filename().string(), names[0]);
+    sim->advance(36);  // two more cycles: the two refused pictures
+    EXPECT_EQ(fs::path(iconFile()).filename().string(), names[0]);
+    std::size_t refused = 0;
+    for (const std::string& line : sim->logs()) {
+        refused += line.rfind("setTheIconImage: refused, it ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 2u);
+    for (const std::string& name : {names[1], names[2]}) {
+        EXPECT_EQ(sim->engine().textures().find((folder / name).string()), nullptr) << name;
+    }
 }
 
 TEST_F(Board, TouchingTheIconPlaysItsSoundAndTellsTheHost) {

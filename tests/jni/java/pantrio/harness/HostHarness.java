@@ -4,7 +4,17 @@ import com.tavimo.english.pantrio.Pantrio;
 import com.tavimo.english.pantrio.PantrioRenderer;
 import com.tavimo.nativetools.AndroidToolsForNative;
 import com.tavimo.plugin.credits.TQCreditsActivity;
+import com.sun.net.httpserver.HttpServer;
+import com.tavimo.english.pantrio.PlumoGameActivity;
 import java.io.IOException;
+import java.io.OutputStream;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
+import java.util.Arrays;
+import java.util.Base64;
+import java.util.concurrent.CopyOnWriteArrayList;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -53,6 +63,11 @@ public final class HostHarness {
             fail("two runs drew their random choices from the same seed " + firstSeed);
         }
         everyEntryWithoutAGame("after the shutdown");
+
+        traceFile = Path.of(args[2], "harness-" + args[3] + "-net.jsonl");
+        onLine();
+        PantrioRenderer.nativeShutdown();
+        expectCalls("the on-line run ends", "PlumoGameActivity.sendMSG_UmengAnalytics(TQMainLayer,2)");
 
         traceFile = Path.of(args[2], "harness-" + args[3] + "-odd.jsonl");
         oddButLegalOrders();
@@ -153,6 +168,76 @@ public final class HostHarness {
         // The running scene is released with the game, and its page view ends with it.
         expectCalls("after the close only the last page view ends",
                 "PlumoGameActivity.sendMSG_UmengAnalytics(TQStartLionLayer,2)");
+    }
+
+    // A whole icon picture (4 x 4 pixels) that the goods list names.
+    private static final String ICON_PNG =
+            "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAYAAACp8Z5+AAAAEklEQVR4nGNwaDjwHxkzkC4AADqHJ/Gxa48KAAAAAElFTkSuQmCC";
+
+    // On line, the game loaded through JNI asks a goods-list service on a loopback port for its
+    // list and caches the icon it names, through the library's own network transport.
+    private static void onLine() throws IOException {
+        final byte[] icon = Base64.getDecoder().decode(ICON_PNG);
+        final List<String> asked = new CopyOnWriteArrayList<>();
+        final HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 0);
+        final String base = "http://127.0.0.1:" + server.getAddress().getPort();
+        final String iconUrl = base + "/icons/1.png";
+        server.createContext("/", exchange -> {
+            asked.add(exchange.getRequestURI().toString());
+            final byte[] body = exchange.getRequestURI().getPath().equals("/goods/goodsinfo")
+                    ? ("{\"code\":\"0\",\"obj\":{\"7:新品上线\":[{\"image_path\":\"" + iconUrl + "\"}]}}")
+                            .getBytes(StandardCharsets.UTF_8)
+                    : icon;
+            exchange.sendResponseHeaders(200, body.length);
+            try (OutputStream out = exchange.getResponseBody()) {
+                out.write(body);
+            }
+        });
+        server.start();
+        final Path device = Files.createTempDirectory(Path.of(writableDir), "net-");
+        final Path cached = device.resolve("imageCache").resolve(md5(iconUrl) + ".png");
+        try {
+            PlumoGameActivity.networkOk = true;
+            PantrioRenderer.nativeConfigureGoodsUrl(base);
+            PantrioRenderer.nativeConfigure(assetsDir, device.toString(), traceFile.toString());
+            PantrioRenderer.nativeInit(WIDTH, HEIGHT);
+            final long end = System.nanoTime() + 20_000_000_000L;
+            while (!Files.exists(cached) && System.nanoTime() < end) {
+                render(1);
+                try {
+                    Thread.sleep(5);
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                    break;
+                }
+            }
+            CallLog.takeAll();
+        } finally {
+            PlumoGameActivity.networkOk = false;
+            PantrioRenderer.nativeConfigureGoodsUrl("");
+            server.stop(0);
+        }
+        if (!asked.equals(List.of("/goods/goodsinfo?platform=2", "/icons/1.png"))) {
+            fail("on line: the service was asked " + asked);
+        }
+        if (!Files.exists(cached) || !Arrays.equals(Files.readAllBytes(cached), icon)) {
+            fail("on line: the icon is not cached as " + cached);
+        }
+        expectTraceCount("on line: the list came", "\"ev\":\"http\",\"op\":\"response\",\"url\":\"" + base
+                + "/goods/goodsinfo?platform=2\",\"tag\":\"List\",\"ok\":true", 1);
+    }
+
+    private static String md5(String text) {
+        try {
+            final byte[] digest = MessageDigest.getInstance("MD5").digest(text.getBytes(StandardCharsets.UTF_8));
+            final StringBuilder hex = new StringBuilder();
+            for (byte b : digest) {
+                hex.append(String.format("%02x", b));
+            }
+            return hex.toString();
+        } catch (NoSuchAlgorithmException e) {
+            throw new IllegalStateException(e);
+        }
     }
 
     // What a real device may do in odd but legal orders: a frame and a resume before the surface

@@ -6,6 +6,8 @@ public final class PantrioRenderer {
 
     public static native void nativeConfigure(String assetsDir, String writableDir, String traceFile);
 
+    public static native void nativeConfigureGoodsUrl(String url);
+
     public static native void nativeInit(int width, int height);
 
     public static native void nativeRender();
