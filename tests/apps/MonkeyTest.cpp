@@ -74,6 +74,12 @@ TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheS
                                                              // {"Vegetables_Fruit_Layer", "scale full"},
         {"BuyDessertsLayer", "box full"},
         {"BuyDessertsLayer", "to CheckoutPageLayer"},
+        {"NewChooseLayer", "to BuyToysLayer"},
+        {"NewChooseLayer", "to BuyClothesLayer"},
+        {"BuyToysLayer", "box wrapped"},
+        {"BuyToysLayer", "to CheckoutPageLayer"},
+        {"BuyClothesLayer", "box wrapped"},
+        {"BuyClothesLayer", "to CheckoutPageLayer"},
         {"CheckoutPageLayer", "closing scene"},
         {"Fruits_TestLayer", "result"},
     };

@@ -146,7 +146,7 @@ inline CheckoutBill checkoutBill(Sim& sim, std::size_t since) {
 // The bill a counter should have sent.
 inline CheckoutBill expectedBill(int amount, int counterKind) {
     const auto* row = checkout::counterKindRow(counterKind);
-    return {amount, row != nullptr ? row->bag : ""};
+    return {amount, row != nullptr ? row->bag : "no counter kind " + std::to_string(counterKind)};
 }
 
 }  // namespace pantrio::test
