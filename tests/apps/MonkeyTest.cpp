@@ -72,6 +72,8 @@ TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheS
         {"NewChooseLayer", "to Vegetables_Fruit_Layer"},
         {"Vegetables_Fruit_Layer", "to CheckoutPageLayer"},  // paid: the monkey's jumps count apart
                                                              // {"Vegetables_Fruit_Layer", "scale full"},
+        {"BuyDessertsLayer", "box full"},
+        {"BuyDessertsLayer", "to CheckoutPageLayer"},
         {"NewChooseLayer", "to BuyToysLayer"},
         {"NewChooseLayer", "to BuyClothesLayer"},
         {"BuyToysLayer", "box wrapped"},

@@ -14,6 +14,7 @@ namespace pantrio::sim {
 [[nodiscard]] std::unique_ptr<GoalPlayer> seafoodPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> shoppingListPlayer();  // the toy and the clothes counter
 [[nodiscard]] std::unique_ptr<GoalPlayer> checkoutPlayer();
+[[nodiscard]] std::unique_ptr<GoalPlayer> dessertPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> quizPlayer();
 
 }  // namespace pantrio::sim
