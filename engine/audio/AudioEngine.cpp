@@ -21,20 +21,25 @@ float clampVolume(float volume) {
 
 }  // namespace
 
-unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
-    const std::string path = files_.fullPath(name);
-    if (path.empty()) {
+unsigned AudioEngine::playEffect(std::string_view name, bool loop) {
+    // Into rooms kept from effect to effect: a sound played again and again allocates nothing here.
+    if (!files_.locate(name, effectPath_)) {
         trace_.emit("missing", {{"what", "sound"}, {"name", name}});
         return 0;
     }
-    trace_.emit("effect", {{"file", name}});
+    if (effectFields_.empty()) {
+        effectFields_.emplace_back("file", Json(std::string()));
+    }
+    effectFields_[0].second.setText(name);
+    trace_.emit("effect", effectFields_);
     if (listener_) {
-        listener_(name, false);
+        effectName_.assign(name);
+        listener_(effectName_, false);
     }
     if (!backend_) {
         return nextHeadlessId_++;
     }
-    return backend_->playEffect(path, loop);
+    return backend_->playEffect(effectPath_, loop);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

@@ -329,24 +329,24 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
-void Node::schedule(std::string key, std::function<void(float)> callback, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::string_view key, std::function<void(float)> callback, float interval,
+                    unsigned repeat, float delay) {
     if (Scheduler* s = timers()) {
-        s->schedule(this, std::move(key), std::move(callback), interval, repeat, delay, !running_);
+        s->schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
     }
 }
 
-void Node::scheduleOnce(std::string key, std::function<void(float)> callback, float delay) {
-    schedule(std::move(key), std::move(callback), 0, 0, delay);
+void Node::scheduleOnce(std::string_view key, std::function<void(float)> callback, float delay) {
+    schedule(key, std::move(callback), 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(std::string_view key) {
     if (Scheduler* s = timers()) {
         s->unschedule(this, key);
     }
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     Scheduler* s = timers();
     return s != nullptr && s->isScheduled(this, key);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -141,11 +142,11 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     void update(float dt) override;
-    void schedule(std::string key, std::function<void(float)> callback, float interval = 0,
+    void schedule(std::string_view key, std::function<void(float)> callback, float interval = 0,
                   unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
-    void scheduleOnce(std::string key, std::function<void(float)> callback, float delay);
-    void unschedule(const std::string& key);
-    [[nodiscard]] bool isScheduled(const std::string& key) const;
+    void scheduleOnce(std::string_view key, std::function<void(float)> callback, float delay);
+    void unschedule(std::string_view key);
+    [[nodiscard]] bool isScheduled(std::string_view key) const;
     // Stops the node's timers and its per-frame update.
     void unscheduleAllTimers();
     void pauseSchedulerAndActions();
