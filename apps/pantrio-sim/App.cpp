@@ -11,11 +11,8 @@
 #include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "apps/pantrio-sim/Simulator.h"
+#include "apps/version/Version.h"
 #include "engine/engine/Engine.h"
-
-#ifndef PANTRIO_VERSION
-#define PANTRIO_VERSION "0"
-#endif
 
 namespace pantrio::sim {
 namespace {
@@ -56,7 +53,7 @@ int runChecked(Simulator& sim, const std::vector<Command>& commands) {
 
 int runMain(const std::vector<std::string>& args, const ScreenshotHook& screenshots) {
     if (std::find(args.begin(), args.end(), "--version") != args.end()) {
-        std::cout << "pantrio-sim " << PANTRIO_VERSION << '\n';
+        std::cout << "pantrio-sim " << versionText() << '\n';
         return kOk;
     }
     const OptionsResult parsed = parseOptions(args);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "apps/pantrio-sim/MonkeyInput.h"
+#include "apps/pantrio-sim/Quoted.h"
 #include "apps/pantrio-sim/SceneLine.h"
 #include "apps/pantrio-sim/Script.h"
 #include "apps/pantrio-sim/ScriptRunner.h"
@@ -473,12 +474,46 @@ MonkeyReport runMonkey(const MonkeyConfig& config) {
     return report;
 }
 
+std::string replayCommand(const MonkeyConfig& config, const std::string& scriptFile) {
+    const Options options = checkedOptions(config);
+    const Options defaults;
+    std::string line = "pantrio-sim --check --seed " + std::to_string(*options.seed) + " --clock " +
+                       std::to_string(*options.clock);
+    // Every option that shapes the run, or the replay plays another game than the one that failed.
+    const auto add = [&line](const std::string& option, const std::string& value) {
+        line += " " + option + (value.empty() ? "" : " " + shellWord(value));
+    };
+    if (options.surfaceWidth != defaults.surfaceWidth || options.surfaceHeight != defaults.surfaceHeight) {
+        add("--surface", std::to_string(options.surfaceWidth) + "x" + std::to_string(options.surfaceHeight));
+    }
+    if (options.dotsPerInch != defaults.dotsPerInch || options.screenScale != defaults.screenScale) {
+        std::ostringstream metrics;
+        metrics << options.dotsPerInch << "," << options.screenScale;
+        add("--screen-metrics", metrics.str());
+    }
+    if (!options.assetsDir.empty()) {
+        add("--assets", options.assetsDir);
+    }
+    if (!options.writableDir.empty()) {
+        add("--writable", options.writableDir);
+    }
+    if (options.network) {
+        add("--network", "on");
+    }
+    if (!options.goodsUrl.empty()) {
+        add("--goods-url", options.goodsUrl);
+    }
+    if (!options.autoMovieEnd) {
+        add("--no-auto-movie-end", "");
+    }
+    return line + " --script " + shellWord(scriptFile);
+}
+
 std::string reproducerText(const MonkeyConfig& config, const MonkeyReport& report) {
     const Options options = checkedOptions(config);
     std::string text =
         "# The monkey's reproducer (seed " + std::to_string(*options.seed) + "): " + report.what + "\n";
-    text += "# Replay: pantrio-sim --check --seed " + std::to_string(*options.seed) + " --clock " +
-            std::to_string(*options.clock) + " --script THIS-FILE\n";
+    text += "# Replay: " + replayCommand(config, "THIS-FILE") + "\n";
     for (const std::string& line : report.reproducer) {
         text += line + "\n";
     }
@@ -515,8 +550,7 @@ int runMonkeyMain(const Options& options) {
     } else {
         std::cerr << "monkey: the reproducer (" << report.reproducer.size() << " lines"
                   << (report.reproduced ? "" : ", which did not fail again on replay") << ") is in " << file
-                  << "\nmonkey: replay with: pantrio-sim --check --seed " << *used.seed << " --clock "
-                  << *used.clock << " --script " << file << '\n';
+                  << "\nmonkey: replay with: " << replayCommand(config, file) << '\n';
     }
     return kFaultExit;
 }

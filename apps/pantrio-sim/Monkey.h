@@ -87,6 +87,11 @@ struct MonkeyReport {
 // Replays script lines with the checks in a child process; the fault, or "" when none.
 [[nodiscard]] std::string replayInChild(const MonkeyConfig& config, const std::vector<std::string>& lines);
 
+// The command that replays the reproducer `scriptFile` as the run played: its seed and clock and
+// every option that shapes a run (surface, screen metrics, asset pack, writable folder, network,
+// goods-list address, the opening video's end), with the checks on.
+[[nodiscard]] std::string replayCommand(const MonkeyConfig& config, const std::string& scriptFile);
+
 // The reproducer file's text: a header saying how to replay it, then the lines.
 [[nodiscard]] std::string reproducerText(const MonkeyConfig& config, const MonkeyReport& report);
 

@@ -13,4 +13,11 @@ namespace pantrio::sim {
 //   quoted("\x01" "ab")    // '\x01ab'
 [[nodiscard]] std::string quoted(std::string_view word);
 
+// A word as a shell reads it back: as it is when it holds only plain characters, else in single
+// quotes (a quote inside as '\'').
+//
+//   shellWord("/tmp/pack")    // /tmp/pack
+//   shellWord("my pack")      // 'my pack'
+[[nodiscard]] std::string shellWord(const std::string& word);
+
 }  // namespace pantrio::sim

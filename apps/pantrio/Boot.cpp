@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "apps/pantrio-sim/Quoted.h"
+
 #ifndef PANTRIO_DEFAULT_ASSETS_DIR
 #define PANTRIO_DEFAULT_ASSETS_DIR ""
 #endif
@@ -22,21 +24,6 @@ std::int64_t secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-// A word as a shell reads it back: quoted when it holds anything but plain characters.
-std::string shellWord(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of(
-                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789/._-+=:,@%") == std::string::npos;
-    if (plain) {
-        return word;
-    }
-    std::string quoted = "'";
-    for (const char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
 }
 
 std::string withSlash(std::string dir) {
@@ -67,7 +54,7 @@ std::string replayHeader(const Options& options, const engine::EngineConfig& con
         line += " --network on";
     }
     if (!options.assetsDir.empty()) {
-        line += " --assets " + shellWord(options.assetsDir);
+        line += " --assets " + sim::shellWord(options.assetsDir);
     }
     return line;
 }

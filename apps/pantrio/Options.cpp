@@ -7,10 +7,7 @@
 #include "apps/pantrio-sim/Numbers.h"
 #include "apps/pantrio-sim/OptionTable.h"
 #include "apps/pantrio/Player.h"
-
-#ifndef PANTRIO_VERSION
-#define PANTRIO_VERSION "0"
-#endif
+#include "apps/version/Version.h"
 
 namespace pantrio::player {
 namespace {
@@ -100,7 +97,7 @@ std::string usageHint() {
 }
 
 std::string versionLine() {
-    return std::string("pantrio ") + PANTRIO_VERSION + "\n";
+    return "pantrio " + versionText() + "\n";
 }
 
 std::string usage() {

@@ -148,28 +148,37 @@ int Player::finish() {
     return failed ? 1 : 0;
 }
 
+double Player::timeScale() const {
+    return std::ldexp(1.0, timeScaleStep_);
+}
+
+int Player::framesOwed(double realSeconds) {
+    // Slow motion and fast forward change how many frames real time owes, never the frame's step:
+    // the game runs the same frames at any speed, so a session recorded at 4x replays as it played.
+    const double scale = timeScale();
+    realOwed_ =
+        std::min(realOwed_ + std::max(0.0, realSeconds), kMostFramesATick / (60.0 * std::min(scale, 1.0)));
+    // Whole frames only: the game's time moves by the simulator's step, never by a fraction.
+    const int frames = static_cast<int>(realOwed_ * 60 * scale + 1e-9);
+    realOwed_ = std::max(0.0, realOwed_ - frames / (60.0 * scale));
+    return frames;
+}
+
 int Player::run() {
     if (!start()) {
         return 1;
     }
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double owed = 0;
     for (bool going = true; going;) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        owed = std::min(owed + static_cast<double>(now - last) / ticksPerSecond, kMostFramesATick * 1.0 / 60);
+        const int owed = framesOwed(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
-        // Whole frames only: the game's time moves by the simulator's step, never by a fraction.
-        int frames = static_cast<int>(owed * 60);
-        if (scripted_) {
-            frames = 1;  // a script's waits count frames, as in the simulator
-        }
-        owed = std::max(0.0, owed - frames / 60.0);
-        going = tick(frames);
+        going = tick(scripted_ ? 1 : owed);  // a script's waits count frames, as in the simulator
         if (background_ && !scripted_) {
             SDL_WaitEventTimeout(nullptr, 100);  // like a paused surface: no frames at all
             last = SDL_GetPerformanceCounter();
-            owed = 0;
+            realOwed_ = 0;
             continue;
         }
         // Pace to the frame interval; a vsynced present may already have waited for most of it.

@@ -72,10 +72,15 @@ public:
     int finish();
     // start, tick paced by real time until the game ends or the window is left, finish.
     int run();
+    // The game frames owed after `realSeconds` more of real time at the time scale (whole frames;
+    // the rest is kept for the next call). A script's display frames run one frame each instead.
+    [[nodiscard]] int framesOwed(double realSeconds);
 
     // ---- what tests and the tools read
     [[nodiscard]] std::uint64_t framesRun() const { return framesRun_; }
     [[nodiscard]] bool paused() const { return paused_; }
+    // Game seconds a real second: 1/8 to 8, in steps of two ([ and ]).
+    [[nodiscard]] double timeScale() const;
     [[nodiscard]] const SessionRecord& record() const { return record_; }
     [[nodiscard]] const ToolsView& toolsView() const { return view_; }
     // The picker's rows: scene-table words.
@@ -124,6 +129,7 @@ private:
     void togglePause();
     void toggleRecording();
     void toggleMute();
+    void changeTimeScale(int steps);
     void toggleCaptions();
     void heardSound(const std::string& file, bool music);
     void takeScreenshot();
@@ -177,7 +183,9 @@ private:
     std::optional<engine::Point> mouseDesign_;
     int stepsOwed_ = 0;
     int musicVolume_ = -1;
-    int inspectUp_ = 0;  // Tab presses: how many parents above the node under the mouse
+    int inspectUp_ = 0;      // Tab presses: how many parents above the node under the mouse
+    int timeScaleStep_ = 0;  // the time scale is 2 to this power
+    double realOwed_ = 0;    // real seconds not yet run as game frames
     bool paused_ = false;
     bool muted_ = false;
     bool inspecting_ = false;
@@ -195,6 +203,9 @@ private:
 
 // The keys of the player, one "KEY  what it does" line each (the usage text and docs/player.md).
 [[nodiscard]] const char* keyHelp();
+
+// A time scale as the overlay says it: "1/8x", "1x", "4x".
+[[nodiscard]] std::string timeScaleWords(double scale);
 
 // The scene picker's rows: scene-table words, every scene of the game with arguments it takes.
 [[nodiscard]] std::vector<std::string> scenePicks();

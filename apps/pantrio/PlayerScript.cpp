@@ -13,15 +13,25 @@ struct KeyName {
 };
 
 constexpr std::array kKeys = {
-    KeyName{"escape", SDLK_ESCAPE}, KeyName{"backspace", SDLK_BACKSPACE},
-    KeyName{"return", SDLK_RETURN}, KeyName{"y", SDLK_y},
-    KeyName{"n", SDLK_n},           KeyName{"p", SDLK_p},
-    KeyName{"period", SDLK_PERIOD}, KeyName{"comma", SDLK_COMMA},
-    KeyName{"tab", SDLK_TAB},       KeyName{"m", SDLK_m},
-    KeyName{"f1", SDLK_F1},         KeyName{"f2", SDLK_F2},
-    KeyName{"f3", SDLK_F3},         KeyName{"f9", SDLK_F9},
-    KeyName{"f11", SDLK_F11},       KeyName{"f12", SDLK_F12},
+    KeyName{"escape", SDLK_ESCAPE},
+    KeyName{"backspace", SDLK_BACKSPACE},
+    KeyName{"return", SDLK_RETURN},
+    KeyName{"y", SDLK_y},
+    KeyName{"n", SDLK_n},
+    KeyName{"p", SDLK_p},
+    KeyName{"period", SDLK_PERIOD},
+    KeyName{"comma", SDLK_COMMA},
+    KeyName{"tab", SDLK_TAB},
+    KeyName{"m", SDLK_m},
+    KeyName{"f1", SDLK_F1},
+    KeyName{"f2", SDLK_F2},
+    KeyName{"f3", SDLK_F3},
+    KeyName{"f9", SDLK_F9},
+    KeyName{"f11", SDLK_F11},
+    KeyName{"f12", SDLK_F12},
     KeyName{"c", SDLK_c},
+    KeyName{"leftbracket", SDLK_LEFTBRACKET},
+    KeyName{"rightbracket", SDLK_RIGHTBRACKET},
 };
 
 std::string keyChoices() {

@@ -69,6 +69,11 @@ constexpr PickArguments kPickArguments[] = {
 
 }  // namespace
 
+std::string timeScaleWords(double scale) {
+    return scale >= 1 ? std::to_string(static_cast<int>(scale)) + "x"
+                      : "1/" + std::to_string(static_cast<int>(1 / scale + 0.5)) + "x";
+}
+
 std::vector<std::string> scenePicks() {
     std::vector<std::string> picks;
     for (const SceneEntry& entry : pantrio::sceneTable()) {
@@ -112,6 +117,7 @@ const char* keyHelp() {
   F12                    a screenshot of the game without the tool panels, pantrio-DATE-TIME.png
                          in the same folder (never over a file; the path on standard error)
   M                      sound off and on
+  [ ]                    time slower and faster, 1/8x to 8x (the same frames: a recording replays)
   C                      captions: the spoken word at the bottom of the picture while it plays
 )";
 }
@@ -192,6 +198,12 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
         case SDLK_c:
             toggleCaptions();
             return true;
+        case SDLK_LEFTBRACKET:
+            changeTimeScale(-1);
+            return true;
+        case SDLK_RIGHTBRACKET:
+            changeTimeScale(1);
+            return true;
         default:
             return false;
     }
@@ -248,6 +260,14 @@ void Player::toggleMute() {
         Mix_VolumeMusic(musicVolume_ >= 0 ? musicVolume_ : MIX_MAX_VOLUME);
     }
     notice(muted_ ? "sound off (M turns it on)" : "sound on");
+}
+
+void Player::changeTimeScale(int steps) {
+    constexpr int kSlowest = -3;  // 1/8 x
+    constexpr int kFastest = 3;   // 8 x
+    timeScaleStep_ = std::clamp(timeScaleStep_ + steps, kSlowest, kFastest);
+    realOwed_ = 0;
+    notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
 }
 
 void Player::toggleCaptions() {
@@ -337,6 +357,7 @@ void Player::gatherView() {
     view_.frame = framesRun_;
     view_.recording = record_.recording();
     view_.muted = muted_;
+    view_.timeScale = timeScaleWords(timeScale());
     view_.sounds.assign(sounds_.recent().begin(), sounds_.recent().end());
     view_.caption = captions_ ? sounds_.caption(director.uptime()) : std::string();
     view_.paused = paused_;

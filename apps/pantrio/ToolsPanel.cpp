@@ -101,7 +101,9 @@ void ToolsPanel::draw(SDL_Renderer* renderer, engine::Size output, const ToolsVi
             {std::to_string(view.counts.nodes) + " nodes   " + std::to_string(view.counts.actions) +
                  " actions",
              kInk},
-            {"time " + number(view.simSeconds, 3) + " s   frame " + std::to_string(view.frame), kInk},
+            {"time " + number(view.simSeconds, 3) + " s   frame " + std::to_string(view.frame) + "   at " +
+                 view.timeScale,
+             kInk},
             {view.lastTouch
                  ? "last touch (" + number(view.lastTouch->x, 1) + ", " + number(view.lastTouch->y, 1) + ")"
                  : std::string("last touch -"),
@@ -123,8 +125,10 @@ void ToolsPanel::draw(SDL_Renderer* renderer, engine::Size output, const ToolsVi
             y += line;
         }
     }
-    if (view.paused) {
-        const std::string words = "paused   frame " + std::to_string(view.frame);
+    if (view.paused || view.timeScale != "1x") {
+        const std::string words =
+            view.paused ? "paused   frame " + std::to_string(view.frame)
+                        : "time at " + view.timeScale + "   frame " + std::to_string(view.frame);
         fill(renderer, {output.width - 230 * u, 0, 230 * u, line + 10 * u}, kPanel);
         text.draw(words, small, output.width - 222 * u, 5 * u, kMark, TextPainter::Align::Left);
     }

@@ -31,8 +31,10 @@ struct ToolsView {
     std::vector<std::string> sounds;  // the last sounds that started, the newest last
     // The spoken word's caption, drawn into the picture ("" none).
     std::string caption;
-    // Shown in the top-right corner whenever the game is paused (P).
+    // Shown in the top-right corner whenever the game is paused (P), or time runs faster or slower
+    // than 1x ([ and ]).
     bool paused = false;
+    std::string timeScale = "1x";
     // The node inspector (F2): the node's outline in output pixels, and what it is.
     std::optional<std::array<SDL_FPoint, 4>> outline;
     std::vector<std::string> nodeLines;

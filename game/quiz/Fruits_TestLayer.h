@@ -34,6 +34,20 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onBackKey() override;
 
+    void selfCheck(std::vector<std::string>& faults) const override;
+
+    // Tags of the layer's children.
+    static constexpr int kBackCornerTag = 0;
+    static constexpr int kHintBoardTag = 1;
+    static constexpr int kAnswerSceneTag = 2;
+    static constexpr int kFlyingStarTag = 100;  // + the question's number
+    static constexpr int kGreyStarsTag = 777;
+    static constexpr int kGoldStarsTag = 778;
+
+private:
+    friend class SceneKit;
+    Fruits_TestLayer() = default;
+
     // Exchanges entry i with entry i + (random % (n - i)), for each i in order.
     static void randomlySort(std::vector<int>& array);
 
@@ -55,20 +69,6 @@ public:
     void lionHappyAnimation();
     void lionNoNoNoAnimation();
     void lionSadAnimation();
-
-    void selfCheck(std::vector<std::string>& faults) const override;
-
-    // Tags of the layer's children.
-    static constexpr int kBackCornerTag = 0;
-    static constexpr int kHintBoardTag = 1;
-    static constexpr int kAnswerSceneTag = 2;
-    static constexpr int kFlyingStarTag = 100;  // + the question's number
-    static constexpr int kGreyStarsTag = 777;
-    static constexpr int kGoldStarsTag = 778;
-
-private:
-    friend class SceneKit;
-    Fruits_TestLayer() = default;
 
     [[nodiscard]] int currentWord() const;
     [[nodiscard]] bool isLastQuestion() const;

@@ -26,7 +26,6 @@ public:
     static MyWinLayer* createTheWinLayer(engine::Ref* target, Selector selector);
 
     void createTheLayer(int count);
-    void menuItemTheSelected(engine::Ref* item);
     void scheduleCallback1(float dt);
 
     void onEnter() override;
@@ -43,6 +42,7 @@ public:
 
 private:
     MyWinLayer() = default;
+    void menuItemTheSelected(engine::Ref* item);
     void placeWindow(engine::Sprite* digit, int top);
 
     engine::Ref* callbackTarget = nullptr;

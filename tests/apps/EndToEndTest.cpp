@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -228,7 +229,9 @@ TEST_F(EndToEndTest, WrongCommandLinesExitTwoWithUsageAndHelpExitsZero) {
     EXPECT_NE(help.out.find("usage: pantrio-sim"), std::string::npos);
     const Outcome version = sim({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.out.rfind("pantrio-sim ", 0), 0u) << version.out;
+    EXPECT_TRUE(std::regex_match(version.out,
+                                 std::regex(R"(pantrio-sim [0-9.]+ \(commit ([0-9a-f]{12}\+?|unknown)\)\n)")))
+        << version.out;
 }
 
 TEST_F(EndToEndTest, FilesThatCannotBeReadOrWrittenExitOne) {

@@ -8,13 +8,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "apps/pantrio-sim/Options.h"
 #include "apps/pantrio-sim/Script.h"
+#include "engine/core/ScreenMetrics.h"
 #include "engine/core/TypeName.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 
 namespace pantrio::sim {
@@ -67,6 +72,14 @@ TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheS
         {"NewChooseLayer", "to Vegetables_Fruit_Layer"},
         {"Vegetables_Fruit_Layer", "to CheckoutPageLayer"},  // paid: the monkey's jumps count apart
                                                              // {"Vegetables_Fruit_Layer", "scale full"},
+        {"BuyDessertsLayer", "box full"},
+        {"BuyDessertsLayer", "to CheckoutPageLayer"},
+        {"NewChooseLayer", "to BuyToysLayer"},
+        {"NewChooseLayer", "to BuyClothesLayer"},
+        {"BuyToysLayer", "box wrapped"},
+        {"BuyToysLayer", "to CheckoutPageLayer"},
+        {"BuyClothesLayer", "box wrapped"},
+        {"BuyClothesLayer", "to CheckoutPageLayer"},
         {"CheckoutPageLayer", "closing scene"},
         {"Fruits_TestLayer", "result"},
     };
@@ -116,6 +129,63 @@ TEST(MonkeyTest, APlantedRuleIsFoundAndItsReproducerIsTheShortestPrefixThatFails
             EXPECT_FALSE(parseLine(line, ++number).error) << line;
         }
     }
+}
+
+// The words of the reproducer's replay line after the program's name, without its script.
+std::vector<std::string> replayWords(const std::string& text) {
+    const std::string start = "# Replay: pantrio-sim ";
+    const std::size_t at = text.find(start);
+    std::istringstream line(text.substr(at + start.size(), text.find('\n', at) - at - start.size()));
+    std::vector<std::string> words;
+    for (std::string word; line >> word;) {
+        words.push_back(word);
+    }
+    if (words.size() >= 2 && words[words.size() - 2] == "--script") {
+        words.resize(words.size() - 2);
+    }
+    return words;
+}
+
+// A fault that shows only with the run's own options (its pack, its surface, its screen, its
+// service): replayed with the options the reproducer names, it fails again; with the defaults, not.
+TEST(MonkeyTest, TheReproducerCarriesEveryOptionThatShapedTheRun) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::temp_directory_path() / ("pantrio-monkey-pack-" + std::to_string(::getpid()));
+    fs::remove(pack);
+    fs::create_directory_symlink(PANTRIO_ASSET_PACK_DIR, pack);
+    MonkeyConfig c = config(5, 1);
+    c.options.assetsDir = pack.string();
+    c.options.surfaceWidth = 1000;
+    c.options.surfaceHeight = 600;
+    c.options.dotsPerInch = 320;
+    c.options.screenScale = 2;
+    c.options.goodsUrl = "http://127.0.0.1:9";
+    c.extraCheck = [pack](engine::Engine& e, std::vector<std::string>& faults) {
+        const engine::ScreenMetrics metrics = e.director().screenMetrics();
+        const auto url = e.config().settings.find("goods-url");
+        if (e.director().uptime() > 10 && e.files().assetsPath().starts_with(pack.string()) &&
+            e.director().frameSize().width == 1000 && e.director().frameSize().height == 600 &&
+            metrics.dotsPerInch == 320 && metrics.scale == 2 && url != e.config().settings.end() &&
+            url->second == "http://127.0.0.1:9") {
+            faults.push_back("planted: a fault of this run's options");
+        }
+    };
+    const MonkeyReport report = runMonkey(c);
+    ASSERT_TRUE(report.fault);
+    ASSERT_TRUE(report.reproduced);
+
+    const std::vector<std::string> words = replayWords(reproducerText(c, report));
+    const OptionsResult parsed = parseOptions(words);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    MonkeyConfig replay = config(5, 1);
+    replay.options = parsed.options;
+    replay.extraCheck = c.extraCheck;
+    EXPECT_NE(replayInChild(replay, report.reproducer).find("planted"), std::string::npos)
+        << "replayed as the reproducer says, the fault is gone";
+    MonkeyConfig plain = config(5, 1);
+    plain.extraCheck = c.extraCheck;
+    EXPECT_EQ(replayInChild(plain, report.reproducer), "");
+    fs::remove(pack);
 }
 
 TEST(MonkeyTest, ACrashAndAHangAreFaultsWithAReproducer) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -215,10 +216,12 @@ TEST_F(PlayerCommandLineTest, ATraceOrRecordingThatFailsOnTheWayIsSaidWithExitOn
     }
 }
 
-TEST_F(PlayerCommandLineTest, SaysItsVersion) {
+TEST_F(PlayerCommandLineTest, SaysItsVersionAndTheCommitItWasBuiltFrom) {
     const Outcome o = run({"--version"}, {}, 10);
     EXPECT_EQ(o.code, 0);
-    EXPECT_EQ(o.out.rfind("pantrio ", 0), 0u) << o.out;
+    EXPECT_TRUE(
+        std::regex_match(o.out, std::regex(R"(pantrio [0-9.]+ \(commit ([0-9a-f]{12}\+?|unknown)\)\n)")))
+        << o.out;
 }
 
 TEST_F(PlayerCommandLineTest, TheTraceIsOnDiskAsTheGamePlaysAndTheEndOfTheScriptIsSaid) {

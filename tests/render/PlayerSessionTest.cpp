@@ -331,6 +331,83 @@ wait 1
     EXPECT_EQ(difference(replayed, played), "") << recording;
 }
 
+// Slow motion and fast forward change how many frames a display frame runs, never the frames: a
+// session played at 4x, or at 1/4x, with touches in the middle, replays to the same trace.
+TEST(PlayerRecording, SessionsAtFourTimesAndAQuarterReplayToTheSameTrace) {
+    for (const SDL_Keycode key : {SDLK_RIGHTBRACKET, SDLK_LEFTBRACKET}) {
+        SCOPED_TRACE(key == SDLK_RIGHTBRACKET ? "4x" : "1/4x");
+        std::vector<std::string> played;
+        std::string recording;
+        const fs::path writable =
+            fs::temp_directory_path() / ("pantrio-replay-scale-" + std::to_string(::getpid()));
+        {
+            const fs::path file =
+                fs::temp_directory_path() / ("pantrio-record-scale-" + std::to_string(::getpid()));
+            Session s(640, 384, file.string());
+            ASSERT_TRUE(s.open());
+            const auto realFrames = [&s](int count) {
+                for (int i = 0; i < count; ++i) {
+                    s.player().tick(s.player().framesOwed(1.0 / 60));
+                }
+            };
+            s.key(key);
+            s.key(key);
+            const double scale = s.player().timeScale();
+            EXPECT_EQ(scale, key == SDLK_RIGHTBRACKET ? 4.0 : 0.25);
+            const std::uint64_t before = s.player().framesRun();
+            realFrames(240);
+            EXPECT_EQ(s.player().framesRun() - before, static_cast<std::uint64_t>(240 * scale));
+            // The big button, then a drag on whatever comes next.
+            s.mouse(SDL_MOUSEBUTTONDOWN, 345, 384 - 175);
+            realFrames(8);
+            s.mouse(SDL_MOUSEBUTTONUP, 345, 384 - 175);
+            realFrames(key == SDLK_RIGHTBRACKET ? 500 : 60);
+            s.mouse(SDL_MOUSEBUTTONDOWN, 300, 200);
+            realFrames(4);
+            s.mouse(SDL_MOUSEMOTION, 400, 220);
+            realFrames(4);
+            s.mouse(SDL_MOUSEBUTTONUP, 400, 220);
+            realFrames(40);
+            // Left through the exit dialog, so that the replay too runs to the game's end.
+            s.push(SDL_QUIT);
+            s.key(SDLK_RETURN);
+            for (int i = 0; i < 400 && s.player().tick(s.player().framesOwed(1.0 / 60)); ++i) {
+            }
+            s.player().finish();
+            played = s.trace();
+            recording = readAll(file);
+            fs::remove(file);
+        }
+        ASSERT_NE(recording.find("\ndown 690 350\n"), std::string::npos) << recording;
+        EXPECT_EQ(difference(replay(recording, writable), played), "") << recording;
+        fs::remove_all(writable);
+    }
+}
+
+TEST(PlayerTools, TheTimeScaleGoesFromAnEighthToEightTimesAndShowsInTheOverlay) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    EXPECT_EQ(s.player().toolsView().timeScale, "1x");
+    for (int i = 0; i < 5; ++i) {
+        s.key(SDLK_LEFTBRACKET);
+    }
+    EXPECT_EQ(s.player().timeScale(), 0.125);
+    EXPECT_EQ(s.player().toolsView().timeScale, "1/8x");
+    int frames = 0;
+    for (int i = 0; i < 16; ++i) {
+        frames += s.player().framesOwed(1.0 / 60);
+    }
+    EXPECT_EQ(frames, 2);
+    for (int i = 0; i < 8; ++i) {
+        s.key(SDLK_RIGHTBRACKET);
+    }
+    EXPECT_EQ(s.player().timeScale(), 8.0);
+    EXPECT_EQ(s.player().toolsView().timeScale, "8x");
+    EXPECT_EQ(s.player().framesOwed(1.0 / 60), 8);
+    // A stall of the window catches up a little, not in a burst.
+    EXPECT_LE(s.player().framesOwed(5.0), 48);
+}
+
 TEST(PlayerRecording, WaitsComeBackAsTheSameFrames) {
     for (std::uint64_t frames : {1ull, 2ull, 59ull, 61ull, 1000ull, 123457ull, 86400ull * 60 + 7}) {
         long total = 0;

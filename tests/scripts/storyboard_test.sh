@@ -16,7 +16,7 @@ case "$out" in usage:*) ;; *) fail "--help prints '$out'" ;; esac
 [ ! -e ./--help ] || fail "--help became a file"
 
 out=$(run --version) || fail "--version exits $?"
-case "$out" in "pantrio "*) ;; *) fail "--version prints '$out'" ;; esac
+case "$out" in "pantrio "*" (commit "*")") ;; *) fail "--version prints '$out'" ;; esac
 
 for args in "--frobnicate" "-x" "a.png b.png"; do
   # shellcheck disable=SC2086

@@ -57,6 +57,10 @@ public:
     // Every frame: one coin in hand at most, and every coin due either paid or with its slot open.
     void selfCheck(std::vector<std::string>& faults) const override;
 
+private:
+    friend class SceneKit;
+    CheckoutPageLayer() = default;
+
     // Frames "<base><n>.png", 1..count (count..1 when reverse is non-zero), once or for ever.
     void init_Action_Rest(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
                           int reverse, float delay);
@@ -85,10 +89,6 @@ public:
     // To the department chooser (back button, back key, and the end of the visit). Once: a second
     // call, and every step of the visit still pending, does nothing.
     void backMenuClick();
-
-private:
-    friend class SceneKit;
-    CheckoutPageLayer() = default;
 
     engine::Sprite* picture(int tag) const;
     // The row of the counter the goods come from; null for a kind the table does not know.
