@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/InlineVector.h"
+
 namespace engine {
 
 struct TouchDispatcher::Entry {
@@ -25,7 +27,16 @@ Ptr<Ref> keepAlive(BackKeyHandler* handler) {
 
 }  // namespace
 
-TouchDispatcher::TouchDispatcher() = default;
+namespace {
+// Room for a frame's input from the start: a few fingers' events, so that the first frames of a
+// touch do not allocate either.
+constexpr std::size_t kQueueRoom = 16;
+}  // namespace
+
+TouchDispatcher::TouchDispatcher() {
+    queue_.reserve(kQueueRoom);
+    delivering_.reserve(kQueueRoom);
+}
 
 TouchDispatcher::~TouchDispatcher() = default;
 
@@ -107,15 +118,16 @@ bool TouchDispatcher::hasBackKeyHandler(const BackKeyHandler* layer) const {
 }
 
 void TouchDispatcher::dispatchQueued() {
-    // Input queued by a handler during this dispatch waits for the next frame.
-    std::vector<Event> events;
-    events.swap(queue_);
-    for (const Event& event : events) {
+    // Input queued by a handler during this dispatch waits for the next frame. The two lists trade
+    // places and keep their room, so a frame of a finger moving allocates nothing.
+    delivering_.swap(queue_);
+    for (const Event& event : delivering_) {
         if (!enabled_) {
             break;
         }
         deliver(event);
     }
+    delivering_.clear();
 }
 
 void TouchDispatcher::deliver(const Event& event) {
@@ -177,7 +189,12 @@ void TouchDispatcher::followUp(const Event& event) {
 }
 
 void TouchDispatcher::notifyClaimers(const ActiveTouch& active, Phase phase) {
-    const auto claimers = active.claimedBy;
+    // A handler removed by a callback leaves the claims at once, so the walk goes over a copy; a
+    // touch has few claimers, and the copy stays inside this frame of the stack.
+    InlineVector<std::shared_ptr<Entry>, 4> claimers;
+    for (const auto& entry : active.claimedBy) {
+        claimers.push_back(entry);
+    }
     Touch* touch = active.touch.get();
     for (const auto& entry : claimers) {
         if (entry->removed) {

@@ -100,6 +100,7 @@ private:
     std::vector<std::shared_ptr<Entry>> entries_;  // sorted: priority, then order added
     std::vector<std::shared_ptr<ActiveTouch>> active_;
     std::vector<Event> queue_;
+    std::vector<Event> delivering_;  // the frame's events while they are delivered; kept for its room
     std::vector<BackKeyHandler*> backKeyLayers_;
     std::uint64_t nextOrder_ = 0;
     bool enabled_ = true;

@@ -72,6 +72,14 @@ TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheS
         {"NewChooseLayer", "to Vegetables_Fruit_Layer"},
         {"Vegetables_Fruit_Layer", "to CheckoutPageLayer"},  // paid: the monkey's jumps count apart
                                                              // {"Vegetables_Fruit_Layer", "scale full"},
+        {"BuyDessertsLayer", "box full"},
+        {"BuyDessertsLayer", "to CheckoutPageLayer"},
+        {"NewChooseLayer", "to BuyToysLayer"},
+        {"NewChooseLayer", "to BuyClothesLayer"},
+        {"BuyToysLayer", "box wrapped"},
+        {"BuyToysLayer", "to CheckoutPageLayer"},
+        {"BuyClothesLayer", "box wrapped"},
+        {"BuyClothesLayer", "to CheckoutPageLayer"},
         {"CheckoutPageLayer", "closing scene"},
         {"Fruits_TestLayer", "result"},
     };

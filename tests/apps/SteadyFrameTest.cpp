@@ -89,3 +89,44 @@ TEST(SteadyFrame, TheVegetableAndFruitCountersIdleWithoutRebuildingTheLion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The toy and the clothes counter with the list down and a good in the finger, moving or held: the
+// frames between two of the lion's idle animations (whose new actions and sound the counter base
+// makes every 3 s) allocate nothing, the touch's way through the engine included.
+TEST(SteadyFrame, TheToyAndClothesCountersCarryAGoodWithoutAllocating) {
+    for (const char* scene : {"toys", "clothes"}) {
+        SCOPED_TRACE(scene);
+        pantrio::test::Sim sim;
+        ASSERT_TRUE(sim.booted());
+        sim.advance(1.5);
+        ASSERT_TRUE(sim.run(std::string("scene ") + scene));
+        sim.advance(15);
+        const auto good = sim.dump().scene().find(
+            [](const pantrio::test::NodeView& n) { return n.tag() >= 21 && n.tag() <= 28; });
+        ASSERT_TRUE(good);
+        const std::size_t mark = sim.mark();
+        ASSERT_TRUE(sim.advanceUntil([&] { return !sim.eventsSince(mark, "effect").empty(); }, 3.1));
+        sim.advance(0.95);  // the idle animation that the sound came with is over
+        const engine::Point at = good->pos();
+        sim.down(at.x, at.y);
+        sim.advance(0.25);  // the good is lifted: its short actions are over
+        const std::size_t before = sim.mark();
+        allocations = 0;
+        counting = true;
+        for (int f = 0; f < 80; ++f) {
+            if (f % 2 == 0) {
+                sim.move(at.x - static_cast<float>(f), at.y - static_cast<float>(f));
+            } else {
+                sim.frames(1);
+            }
+        }
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0) << "allocations over 80 frames of carrying";
+        EXPECT_EQ(sim.mark(), before) << "nothing happened meanwhile";
+        sim.up(at.x, at.y);
+    }
+}
+
+}  // namespace

@@ -15,9 +15,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PersonalApi.h"
 #include "game/app/toolkit/Roads.h"
-#include "game/counters/base/CounterFrames.h"
 #include "game/counters/checkout/CheckoutPageLayer.h"
 #include "game/scenes/NewChooseLayer.h"
 
@@ -114,17 +114,19 @@ void GameBaseLayer::lionWaitAction() {
     }
     // Built at the first idle and kept: the idle comes every 3 s for as long as the counter is open,
     // and a steady frame should cost nothing.
-    if (!idle_) {
-        idle_ = lionSequence(kWaitFrames.base, kWaitFrames.count, false, 0, kWaitFrames.delay);
-        // On the layer, not the lion: a reaction within these 0.2 s stops the animation, not the sound.
-        idleSound_ = engine::Sequence::create({engine::DelayTime::create(kIdleSoundDelay),
-                                               engine::CallFunc::create([this] { playRadomAudio(); })});
+    if (idle_) {
+        // Each is run again only once it has ended or been stopped.
+        lion_->stopAction(idle_.get());
+        lion_->runAction(idle_.get());
+        stopAction(idleSound_.get());
+        runAction(idleSound_.get());
+        return;
     }
-    // Each is run again only once it has ended or been stopped.
-    lion_->stopAction(idle_.get());
-    lion_->runAction(idle_.get());
-    stopAction(idleSound_.get());
-    runAction(idleSound_.get());
+    idle_ = frame_kit::play(lion_, lionRun(kWaitFrames.base, kWaitFrames.count, false, 0, kWaitFrames.delay));
+    // On the layer, not the lion: a reaction within these 0.2 s stops the animation, not the sound.
+    idleSound_ =
+        runAction(engine::Sequence::create({engine::DelayTime::create(kIdleSoundDelay),
+                                            engine::CallFunc::create([this] { playRadomAudio(); })}));
 }
 
 void GameBaseLayer::lionSpeakAction(const std::string& picture, engine::Point point) {
@@ -163,7 +165,7 @@ bool GameBaseLayer::isHavePayBtn() {
 void GameBaseLayer::removeWord(engine::Sprite* word) {
     word->removeFromParent(true);
     lion_->stopAllActions();
-    lion_->setDisplayFrame(counter_frames::frameOrMissing(kRestFrame));
+    lion_->setDisplayFrame(frame_kit::frameOrMissing(kRestFrame));
     lionState_ = kWaiting;
 }
 
@@ -247,23 +249,17 @@ void GameBaseLayer::playRadomAudio() {
 
 void GameBaseLayer::LionAction(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
                                int reverse, float delay) {
-    node->runAction(lionSequence(base, count, repeatForever, reverse, delay));
+    frame_kit::play(node, lionRun(base, count, repeatForever, reverse, delay));
 }
 
-engine::Action* GameBaseLayer::lionSequence(const std::string& base, int count, bool repeatForever,
-                                            int reverse, float delay) {
-    std::vector<std::string> names;
-    for (int number : PersonalApi::frameNumbers(count, reverse != 0)) {
-        names.push_back(PersonalApi::frameName(base, number));
-    }
+frame_kit::FrameRun GameBaseLayer::lionRun(const std::string& base, int count, bool repeatForever,
+                                           int reverse, float delay) {
+    std::vector<std::string> frames =
+        frame_kit::numberedNames(base, PersonalApi::frameNumbers(count, reverse != 0));
     if (reverse == 0) {
-        names.emplace_back(kRestFrame);
+        frames.emplace_back(kRestFrame);
     }
-    engine::Animate* animate = engine::Animate::create(counter_frames::animationOf(names, delay));
-    if (repeatForever) {
-        return engine::RepeatForever::create(engine::Sequence::create({animate}));
-    }
-    return engine::Sequence::create({animate, engine::CallFunc::create([this] { changeLionStateToWait(); })});
+    return {std::move(frames), delay, repeatForever, [this] { changeLionStateToWait(); }};
 }
 
 void GameBaseLayer::playOneOf(const char* const (&sounds)[3]) {

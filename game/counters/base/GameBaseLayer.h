@@ -7,6 +7,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ptr.h"
 #include "engine/scene/Layer.h"
+#include "game/app/toolkit/Frames.h"
 #include "game/app/toolkit/PageView.h"
 #include "game/app/toolkit/SceneAtlases.h"
 
@@ -22,13 +23,16 @@ namespace pantrio {
 // bill. A counter derives from it, calls `GameBaseLayer::init()` first in its own set-up and then
 // only decides when the lion reacts and when the pay button shows.
 //
-//   bool TQSeaFoodLayer::init() {
+//   bool MyCounter::init() {
 //       if (!GameBaseLayer::init()) return false;
-//       setCounterKind(3);
+//       setCounterKind(4);                          // the kind the checkout knows
+//       beginPageView("MyCounter");                 // ends when the layer goes
+//       atlases().add("myCounterImg", this);
 //       ...
 //   }
-//   lionHappyAction();            // a good move
-//   if (!isHavePayBtn()) { setAmountToPay(weight); addPayButton(); }
+//   lionHappyAction();                              // a good move
+//   lionSayEnough({230, 300});                      // the goods are enough
+//   void MyCounter::update(float) { syncPayButton(bill_); }   // the button follows the bill
 class GameBaseLayer : public engine::Layer {
 public:
     // The lion's states, as the counters read them.
@@ -53,45 +57,30 @@ public:
     void onEnter() override;
     void onBackKey() override;
 
-    virtual void backMenuClick();
-    virtual void addLionToPosition();
-    virtual void changeLionStateToWait();
-    // The idle animation; acts only while the lion waits.
-    virtual void lionWaitAction();
+    // ---- the lion's reactions; each cuts the running one short
     // Shows a word picture at the point (layer coordinates) and lets the lion speak: a frame name,
     // or the enough sentence's picture file.
-    virtual void lionSpeakAction(const std::string& picture, engine::Point point);
-    virtual void lionHappyAction();
-    virtual void lionAngryAction();
-    [[nodiscard]] virtual bool isHavePayBtn();
-
-    // Takes a word picture away and puts the lion at rest.
-    void removeWord(engine::Sprite* word);
-    // Pops the pay button up. It does not look for one already there: ask `isHavePayBtn` first.
-    void addPayButton();
-    void removePayButton();
-    // The pay button's action: to the checkout with the bill and the counter kind as they stand now.
-    void clickPayButton();
-    // The endless pulse of a pay button (1.1, 1.0, 0.9, 1.0; 0.2 s a step).
-    static void payButtonAction(engine::Node* node);
-    // The same pulse `times` times over (a button that asks for a while and then rests).
-    static void payButtonAction(engine::Node* node, unsigned times);
-    // The per-frame rule of a counter whose bill follows its goods: above 0 the pay button shows
-    // (popping up when it was not there) with the amount as the bill; at 0 it goes, and the bill is 0.
-    void syncPayButton(int amount);
+    void lionSpeakAction(const std::string& picture, engine::Point point);
+    void lionHappyAction();
+    void lionAngryAction();
     // The lion says that it is enough: the sentence's picture at the point (layer coordinates),
     // with "pubenough.mp3".
     void lionSayEnough(engine::Point at);
+
+    // ---- the pay button
+    // Pops the pay button up. It does not look for one already there: ask `isHavePayBtn` first.
+    void addPayButton();
+    void removePayButton();
+    [[nodiscard]] bool isHavePayBtn();
+    // The per-frame rule of a counter whose bill follows its goods: above 0 the pay button shows
+    // (popping up when it was not there) with the amount as the bill; at 0 it goes, and the bill is 0.
+    void syncPayButton(int amount);
+
     // The frame sequence of the toolkit (`PersonalApi::init_Action`), as a member of the counter:
     // "<base>1.png".."<base><count>.png" (count..1 when reverse is non-zero), `delay` seconds a
     // frame, once or for ever, on the node, beside its other actions.
     engine::Action* init_Action(const std::string& base, int count, engine::Sprite* node, bool repeatForever,
                                 int reverse, float delay);
-    void playRadomAudio();
-    // The lion's frame sequence: forward "<base>1.png".."<base><count>.png" then the rest frame,
-    // reversed count..1; `delay` seconds a frame. Played once, it ends by putting the lion to wait.
-    void LionAction(const std::string& base, int count, engine::Sprite* node, bool repeatForever, int reverse,
-                    float delay);
 
     [[nodiscard]] int lionState() const { return lionState_; }
     [[nodiscard]] engine::Sprite* lion() const { return lion_; }
@@ -106,19 +95,38 @@ protected:
     // The atlases of the counter: the base's lion and whatever the counter adds. They go, with the
     // layer's children, when the layer is destroyed.
     SceneAtlases& atlases() { return atlases_; }
+    // The counter's analytics page view, from now (in its set-up) to the layer's destruction.
+    void beginPageView(std::string name) { page_.begin(std::move(name)); }
     // A pay button in its menu at the point, z 99, with the tag: it grows from nothing with a
     // bounce (to 1.2 in 0.5 s, to 1.0 in 0.2 s) and then pulses for ever. A counter with a pay
     // button of its own (another place, tag or callback) pops it up the same way.
     void popUpPayButton(engine::Point at, int tag, std::function<void()> pressed);
-    // The counter's analytics page view, from now (in its set-up) to the layer's destruction.
-    void beginPageView(std::string name) { page_.begin(std::move(name)); }
+    // The endless pulse of a pay button (1.1, 1.0, 0.9, 1.0; 0.2 s a step).
+    static void payButtonAction(engine::Node* node);
+    // The same pulse `times` times over (a button that asks for a while and then rests).
+    static void payButtonAction(engine::Node* node, unsigned times);
+    // The lion's frame sequence: forward "<base>1.png".."<base><count>.png" then the rest frame,
+    // reversed count..1; `delay` seconds a frame. Played once, it ends by putting the lion to wait.
+    void LionAction(const std::string& base, int count, engine::Sprite* node, bool repeatForever, int reverse,
+                    float delay);
 
 private:
+    // Back to the department chooser: the back button and the back key.
+    void backMenuClick();
+    void addLionToPosition();
+    void changeLionStateToWait();
+    // The idle animation, every 3 s; acts only while the lion waits.
+    void lionWaitAction();
+    void playRadomAudio();
+    // Takes a word picture away and puts the lion at rest.
+    void removeWord(engine::Sprite* word);
+    // The pay button's action: to the checkout with the bill and the counter kind as they stand now.
+    void clickPayButton();
     // Plays one of the reaction's three sounds, by a uniform random number modulo 3.
     static void playOneOf(const char* const (&sounds)[3]);
-    // The lion's frame sequence of `LionAction`, as an action to run.
-    engine::Action* lionSequence(const std::string& base, int count, bool repeatForever, int reverse,
-                                 float delay);
+    // What `LionAction` plays: its frames (and the rest frame), ending in the waiting state.
+    frame_kit::FrameRun lionRun(const std::string& base, int count, bool repeatForever, int reverse,
+                                float delay);
 
     SceneAtlases atlases_{this};
     PageView page_;

@@ -9,12 +9,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/engine/Engine.h"
 #include "engine/scene/Sprite.h"
-#include "game/counters/base/CounterFrames.h"
+#include "game/app/toolkit/Frames.h"
 
 namespace pantrio {
 namespace {
 
-using counter_frames::numbered;
+using frame_kit::numbered;
 
 [[nodiscard]] int clampedLook(int look) {
     return look < 0 ? 0 : (look > 2 ? 2 : look);
@@ -40,20 +40,20 @@ void WeighingScale::playLook(int look) {
     }
     const Look& l = style_.looks[static_cast<std::size_t>(clampedLook(look))];
     scale_->stopAllActions();
-    scale_->setDisplayFrame(counter_frames::frameOrMissing(numbered(l.frames, 1, style_.digits)));
+    scale_->setDisplayFrame(frame_kit::frameOrMissing(numbered(l.frames, 1, style_.digits)));
     std::vector<std::string> names;
     for (int n = 1; n <= l.count; ++n) {
         names.push_back(numbered(l.frames, n, style_.digits));
     }
     scale_->runAction(engine::RepeatForever::create(
-        engine::Animate::create(counter_frames::animationOf(names, style_.frameSeconds))));
+        engine::Animate::create(frame_kit::animationOf(names, style_.frameSeconds))));
 }
 
 void WeighingScale::showWeight(int weight) {
     if (number_ == nullptr) {
         return;
     }
-    number_->setDisplayFrame(counter_frames::frameOrMissing(numbered(kNumberFrames, weight)));
+    number_->setDisplayFrame(frame_kit::frameOrMissing(numbered(kNumberFrames, weight)));
     const Pulse& p = style_.numberPulse;
     number_->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(p.growSeconds, p.scale), engine::ScaleTo::create(p.backSeconds, 1.0f)}));

@@ -1,11 +1,11 @@
 #include "game/counters/toys_clothes/BuyClothesLayer.h"
 
-#include "game/scenes/NewChooseLayer.h"
+#include "game/counters/toys_clothes/CounterTable.h"
 
 namespace pantrio {
 
 bool BuyClothesLayer::init() {
-    return initStandIn({120, 200, 200, 255}, "clothes counter", [] { return NewChooseLayer::scene(); });
+    return ToysClothesLayer::init(toys_clothes::kClothes);
 }
 
 }  // namespace pantrio

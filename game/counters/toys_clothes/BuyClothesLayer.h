@@ -1,12 +1,14 @@
 #pragma once
 
 #include "game/app/toolkit/SceneKit.h"
-#include "game/scenes/StandInLayer.h"
+#include "game/counters/toys_clothes/ToysClothesLayer.h"
 
 namespace pantrio {
 
-// The clothes counter. For now a stand-in that names itself and leads back.
-class BuyClothesLayer : public StandInLayer {
+// The clothes counter: coats, dresses, hats and more on the shelf, two on the list.
+//
+//   director().replaceScene(BuyClothesLayer::scene(), roads::throughYellow(roads::kFadeNormal));
+class BuyClothesLayer : public ToysClothesLayer {
 public:
     static engine::Scene* scene() { return SceneKit::scene<BuyClothesLayer>(); }
     static BuyClothesLayer* create() { return SceneKit::create<BuyClothesLayer>(); }

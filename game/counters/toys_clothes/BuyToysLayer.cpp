@@ -1,11 +1,11 @@
 #include "game/counters/toys_clothes/BuyToysLayer.h"
 
-#include "game/scenes/NewChooseLayer.h"
+#include "game/counters/toys_clothes/CounterTable.h"
 
 namespace pantrio {
 
 bool BuyToysLayer::init() {
-    return initStandIn({180, 120, 220, 255}, "toy counter", [] { return NewChooseLayer::scene(); });
+    return ToysClothesLayer::init(toys_clothes::kToys);
 }
 
 }  // namespace pantrio

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "game/app/toolkit/SceneKit.h"
-#include "game/scenes/StandInLayer.h"
+#include "game/counters/toys_clothes/ToysClothesLayer.h"
 
 namespace pantrio {
 
-// The toy counter. For now a stand-in that names itself and leads back.
-class BuyToysLayer : public StandInLayer {
+// The toy counter: robots, trains, dolls and more on the shelf, four on the list.
+//
+//   director().replaceScene(BuyToysLayer::scene(), roads::throughYellow(roads::kFadeNormal));
+class BuyToysLayer : public ToysClothesLayer {
 public:
     static engine::Scene* scene() { return SceneKit::scene<BuyToysLayer>(); }
     static BuyToysLayer* create() { return SceneKit::create<BuyToysLayer>(); }

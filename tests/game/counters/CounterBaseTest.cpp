@@ -21,6 +21,8 @@ constexpr double kFrame = 1.0 / 60;
 
 class BareCounter : public GameBaseLayer {
 public:
+    using GameBaseLayer::LionAction;
+    using GameBaseLayer::payButtonAction;
     static engine::Scene* scene() { return SceneKit::scene<BareCounter>(); }
     static BareCounter* create() { return SceneKit::create<BareCounter>(); }
     bool init() override {
@@ -322,7 +324,7 @@ TEST(CounterBase, APulseWithACountStopsAfterItsRounds) {
     Bare c;
     engine::Sprite* button = engine::Sprite::create();
     c.base().addChild(button);
-    GameBaseLayer::payButtonAction(button, 2);
+    BareCounter::payButtonAction(button, 2);
     c.advance(0.2);
     EXPECT_NEAR(button->scaleX(), 1.1f, 0.02);
     c.advance(0.4);

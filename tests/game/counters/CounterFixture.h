@@ -145,7 +145,8 @@ inline CheckoutBill checkoutBill(Sim& sim, std::size_t since) {
 }
 // The bill a counter should have sent.
 inline CheckoutBill expectedBill(int amount, int counterKind) {
-    return {amount, checkout::counterKindRow(counterKind)->bag};
+    const auto* row = checkout::counterKindRow(counterKind);
+    return {amount, row != nullptr ? row->bag : "no counter kind " + std::to_string(counterKind)};
 }
 
 }  // namespace pantrio::test

@@ -195,8 +195,8 @@ TEST(Chooser, EachDepartmentOpensItsCounterWithItsEventAndFade) {
         {1, "BigGame_ClickDesserts", "BuyDessertsLayer", 0.5, "", ""},
         {2, "BigGame_ClickVegetable", "Vegetables_Fruit_Layer", 0.4, "s92BG.png", ""},
         {3, "BigGame_ClickFruits", "Vegetables_Fruit_Layer", 0.4, "s95Bg.png", ""},
-        {4, "BigGame_ClickCloth", "BuyClothesLayer", 0.5, "", ""},
-        {5, "BigGame_ClickToys", "BuyToysLayer", 0.5, "", ""},
+        {4, "BigGame_ClickCloth", "BuyClothesLayer", 0.5, "", "BuyClothesLayer"},
+        {5, "BigGame_ClickToys", "BuyToysLayer", 0.5, "", "BuyToysLayer"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.event);
@@ -253,7 +253,7 @@ TEST(Chooser, AVerticalSwipeOverAPictureChoosesIt) {
     showPicture(sim, 4);
     const std::size_t mark = sim.mark();
     sim.drag(600, 550, 600, 450, 0.3);
-    EXPECT_EQ(analytics(sim, mark), Strings{"BigGame_ClickCloth/0"});
+    EXPECT_EQ(analytics(sim, mark), (Strings{"BigGame_ClickCloth/0", "BuyClothesLayer/1"}));
     EXPECT_EQ(effects(sim, mark).size(), 3u) << "the strip took it as a tap too";
     EXPECT_EQ(sceneChanges(sim, mark), Strings{"replace BuyClothesLayer"});
 }

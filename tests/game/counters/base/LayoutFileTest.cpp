@@ -111,5 +111,58 @@ TEST(LayoutFile, ABrokenMissingOrOddFileGivesAnEmptyLayoutAndOneLine) {
     }
 }
 
+TEST(LayoutFile, AValueThatIsNotANumberLeavesItsPictureOutOrItsPointToTheFallbackInOneLine) {
+    LayoutSim s;
+    const std::string good =
+        "<key>tag</key><string>1</string><key>img_x</key><string>640</string>"
+        "<key>img_y</key><string>384</string><key>zOrder</key><string>0</string>";
+    const LayoutFile layout = s.put(
+        "odd.plist",
+        plist("<dict><key>infoAry</key><array>"
+              "<dict>" +
+              good +
+              "<key>img</key><string>s96bg.png</string></dict>"
+              "<dict><key>tag</key><string>3</string><key>img_x</key><string>5x1</string>"
+              "<key>img_y</key><string>ten</string><key>zOrder</key><string>2</string>"
+              "<key>img</key><string>s96box3.png</string></dict>"
+              "<dict><key>tag</key><string>5</string><key>img_x</key><string>133</string>"
+              "<key>img_y</key><real> 1126.0 </real><key>img</key><string>s96list.png</string></dict>"
+              "</array><key>toysPositionAry</key><array>" +
+              point("<string>420</string>", "<string>610</string>") + point("<string></string>", "<true/>") +
+              point("<real>-20.5</real>", "<string>99999999999</string>") +
+              point("<integer>1020</integer>", "<string>+390</string>") + "</array></dict>"));
+    EXPECT_TRUE(layout.loaded());
+    EXPECT_TRUE(layout.has("infoAry"));
+    EXPECT_TRUE(layout.has("toysPositionAry"));
+    EXPECT_FALSE(layout.has("coinPositionAry"));
+    ASSERT_EQ(layout.pictures().size(), 1u) << "the box (two bad numbers) and the list (no z) are left out";
+    EXPECT_EQ(layout.pictures()[0].frame, "s96bg.png");
+    const engine::Point fallback{7, 8};
+    EXPECT_EQ(layout.point("toysPositionAry", 0, fallback), engine::Point(420, 610));
+    EXPECT_EQ(layout.point("toysPositionAry", 1, fallback), fallback);
+    EXPECT_EQ(layout.point("toysPositionAry", 2, fallback), fallback) << "past the range of a whole number";
+    EXPECT_EQ(layout.point("toysPositionAry", 3, fallback), fallback) << "a plus sign is not a number's";
+    EXPECT_EQ(layout.point("toysPositionAry", 4, fallback), fallback) << "past the end";
+    EXPECT_EQ(layout.point("toysPositionAry", 1), engine::Point()) << "without a fallback, the origin";
+    EXPECT_EQ(layout.points("toysPositionAry").size(), 4u) << "a broken point keeps its place";
+    EXPECT_EQ(s.logs(),
+              (Strings{
+                  "odd.plist: \"infoAry\" entry 1: \"img_x\" is not a number (\"5x1\")",
+                  "odd.plist: \"infoAry\" entry 2: \"zOrder\" is missing",
+                  "odd.plist: \"toysPositionAry\" entry 1: \"xx\" is not a number (\"\")",
+                  "odd.plist: \"toysPositionAry\" entry 2: \"yy\" is not a number (\"99999999999\")",
+                  "odd.plist: \"toysPositionAry\" entry 3: \"yy\" is not a number (\"+390\")",
+              }));
+}
+
+TEST(LayoutFile, AFractionIsCutToAWholeNumber) {
+    LayoutSim s;
+    const LayoutFile layout = s.put(
+        "fraction.plist", plist("<dict><key>toysPositionAry</key><array>" +
+                                point("<real>610.75</real>", "<real>-20.5</real>") + "</array></dict>"));
+    EXPECT_EQ(layout.point("toysPositionAry", 0, {1, 1}), engine::Point(610, -20));
+    EXPECT_EQ(s.logs(), Strings{});
+}
+
 }  // namespace
 }  // namespace pantrio::test

@@ -1,56 +1,17 @@
 // A checkout whose layout file is missing or too short still plays and can be left.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
+#include "tests/game/counters/PackWithFile.h"
 #include "tests/game/counters/checkout/CheckoutSim.h"
 
 namespace pantrio::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kLayout = "s97InfoList.plist";
-
-// The built pack with its layout file left out or replaced: links to every other file and folder.
-class PackWithLayout {
-public:
-    explicit PackWithLayout(const std::optional<std::string>& layout) {
-        std::string pack;
-        {
-            Sim probe;
-            pack = probe.engine().config().assetsDir;
-        }
-        dir_ = fs::temp_directory_path() / ("pantrio-checkout-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const fs::directory_entry& entry : fs::directory_iterator(pack)) {
-            if (entry.path().filename() != kLayout) {
-                fs::create_symlink(fs::absolute(entry.path()), dir_ / entry.path().filename());
-            }
-        }
-        if (layout) {
-            std::ofstream(dir_ / kLayout) << *layout;
-        }
-    }
-    ~PackWithLayout() { fs::remove_all(dir_); }
-    PackWithLayout(const PackWithLayout&) = delete;
-    PackWithLayout& operator=(const PackWithLayout&) = delete;
-
-    [[nodiscard]] sim::Options options() const {
-        sim::Options options = Sim::defaultOptions();
-        options.assetsDir = dir_.string();
-        return options;
-    }
-
-private:
-    fs::path dir_;
-};
 
 std::string point(int x, int y) {
     return "<dict><key>xx</key><integer>" + std::to_string(x) + "</integer><key>yy</key><integer>" +
@@ -82,7 +43,7 @@ bool anyLogHas(CheckoutSim& c, const std::string& text) {
 }
 
 TEST(CheckoutDamagedLayout, AMissingFileGivesAVisitWithoutPicturesThatCanBeLeft) {
-    const PackWithLayout pack(std::nullopt);
+    const PackWithFile pack(kLayout, std::nullopt);
     CheckoutSim c(5, 3, pack.options());
     EXPECT_TRUE(anyLogHas(c, kLayout)) << c.sim.traceText();
     c.checkedUntil(CheckoutSim::kDrawerOut + 0.5);
@@ -98,7 +59,7 @@ TEST(CheckoutDamagedLayout, AMissingFileGivesAVisitWithoutPicturesThatCanBeLeft)
 }
 
 TEST(CheckoutDamagedLayout, ShortListsAreLoggedAndNeverReadPastTheirEnd) {
-    const PackWithLayout pack(shortLayout());
+    const PackWithFile pack(kLayout, shortLayout());
     CheckoutSim c(5, 2, pack.options());
     EXPECT_TRUE(anyLogHas(c, "\"coinPositionAry\" has 3 entries, 10 needed")) << c.sim.traceText();
     EXPECT_TRUE(anyLogHas(c, "\"coinShadowPositionAry\" has 2 entries, 5 needed")) << c.sim.traceText();
