@@ -437,7 +437,7 @@ void Player::handleEvent(const SDL_Event& event) {
                 break;
             }
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings_.pauseOnFocusLoss)) {
                 enterBackground();
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                        event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

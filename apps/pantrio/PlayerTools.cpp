@@ -9,8 +9,11 @@
 #include <ostream>
 #include <set>
 
+#include "apps/pantrio-sim/HostLine.h"
 #include "apps/pantrio-sim/SceneLine.h"
+#include "apps/pantrio-sim/Script.h"
 #include "apps/pantrio-sim/SoundWords.h"
+#include "apps/pantrio/HostKeys.h"
 #include "apps/pantrio/Player.h"
 #include "apps/pantrio/SceneInspector.h"
 #include "engine/director/Director.h"
@@ -117,6 +120,9 @@ const char* keyHelp() {
   F12                    a screenshot of the game without the tool panels, pantrio-DATE-TIME.png
                          in the same folder (never over a file; the path on standard error)
   M                      sound off and on
+  F5, F6                 host answers: the user centre opens level 102 (vegetables), 103 (fruit)
+  F7                     host answer: the user centre's levels text, from the --levels-info file
+  F8                     host answer: the user centre's quiz request
   [ ]                    time slower and faster, 1/8x to 8x (the same frames: a recording replays)
   C                      captions: the spoken word at the bottom of the picture while it plays
 )";
@@ -198,6 +204,12 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
         case SDLK_c:
             toggleCaptions();
             return true;
+        case SDLK_F5:
+        case SDLK_F6:
+        case SDLK_F7:
+        case SDLK_F8:
+            answerFromKeyboard(key);
+            return true;
         case SDLK_LEFTBRACKET:
             changeTimeScale(-1);
             return true;
@@ -268,6 +280,28 @@ void Player::changeTimeScale(int steps) {
     timeScaleStep_ = std::clamp(timeScaleStep_ + steps, kSlowest, kFastest);
     realOwed_ = 0;
     notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
+}
+
+void Player::answerFromKeyboard(SDL_Keycode key) {
+    std::string error;
+    const std::optional<std::string> line = hostKeyLine(key, settings_.levelsInfoFile, error);
+    if (!line) {
+        notice(error);
+        return;
+    }
+    // Before its first scene the game is still behind the opening video, where no host answers.
+    if (!movieEnded_) {
+        notice("the game has not started yet: '" + *line + "' waits for no one");
+        return;
+    }
+    const sim::ParsedLine parsed = sim::parseLine(*line, 0);
+    if (!parsed.command) {
+        notice("'" + *line + "' is not a host line: " + (parsed.error ? parsed.error->message : ""));
+        return;
+    }
+    call(*line);
+    sim::callHost(*parsed.command);
+    notice(line->size() > 80 ? line->substr(0, 77) + "..." : *line);
 }
 
 void Player::toggleCaptions() {
