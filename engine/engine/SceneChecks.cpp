@@ -20,10 +20,11 @@ namespace {
 // A scene's pool drains at the end of the frame that swapped it out; one more frame is its grace.
 constexpr int kGraceFrames = 1;
 
-void collect(const Node* node, std::vector<const Node*>& out) {
-    out.push_back(node);
+template <class Walked>
+void collect(const Node* node, const LiveNodes* live, std::vector<Walked>& out) {
+    out.push_back({node, live != nullptr ? live->serial(node) : 0});
     for (const auto& child : node->children()) {
-        collect(child.get(), out);
+        collect(child.get(), live, out);
     }
 }
 
@@ -56,9 +57,11 @@ void SceneChecks::afterFrame(std::vector<std::string>& faults) {
         // The nodes walked at the last check belonged to the scene that has just gone; they are
         // only read through the registry from now on (they may be freed).
         previous_.clear();
+        // Their serials are those of the walk: a node made during the change (a new scene's
+        // entry) may already sit at the address of one that has gone.
         if (live != nullptr && scene_ != nullptr) {
-            for (const Node* node : walk_) {
-                previous_.push_back({node, live->serial(node), {}});
+            for (const Walked& walked : walk_) {
+                previous_.push_back({walked.node, walked.serial, {}});
             }
         }
         previousName_ = sceneName_;
@@ -70,7 +73,7 @@ void SceneChecks::afterFrame(std::vector<std::string>& faults) {
     checkGoneScene(faults);
     walk_.clear();
     if (running != nullptr) {
-        collect(running, walk_);
+        collect(running, live, walk_);
     }
     // Names are taken while the nodes are alive, so a message can say what outlived its scene.
     for (Seen& seen : previous_) {
@@ -121,11 +124,11 @@ void SceneChecks::checkHandlers(std::vector<std::string>& faults) const {
     // must not be touched at all.
     std::unordered_set<const TouchHandler*> touchable;
     std::unordered_set<const BackKeyHandler*> keyable;
-    for (const Node* node : walk_) {
-        if (const auto* handler = dynamic_cast<const TouchHandler*>(node)) {
+    for (const Walked& walked : walk_) {
+        if (const auto* handler = dynamic_cast<const TouchHandler*>(walked.node)) {
             touchable.insert(handler);
         }
-        if (const auto* handler = dynamic_cast<const BackKeyHandler*>(node)) {
+        if (const auto* handler = dynamic_cast<const BackKeyHandler*>(walked.node)) {
             keyable.insert(handler);
         }
     }

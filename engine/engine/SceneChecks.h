@@ -43,8 +43,12 @@ private:
     const Scene* scene_ = nullptr;  // the running scene at the last check
     std::uint64_t sceneSerial_ = 0;
     std::string sceneName_;
-    std::vector<const Node*> walk_;  // the running scene's nodes at the last check
-    std::vector<Seen> previous_;     // the nodes of the scene that left, checked one frame later
+    struct Walked {
+        const Node* node;
+        std::uint64_t serial;  // taken during the walk: the address may hold a new node by the next
+    };
+    std::vector<Walked> walk_;    // the running scene's nodes at the last check
+    std::vector<Seen> previous_;  // the nodes of the scene that left, checked one frame later
     std::string previousName_;
     int previousAge_ = 0;
 };

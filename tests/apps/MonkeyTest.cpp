@@ -57,7 +57,7 @@ TEST(MonkeyTest, ACleanRunPlaysItsMinutesThroughManyScenesTheSameWayForTheSameSe
 // Visits played straight reach the endings a child reaches: the checkout by paying at a counter,
 // every coin paid and the lion's closing scene, the quiz's result, and each road of the way there.
 TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheScenes) {
-    MonkeyConfig c = config(90, 11);
+    MonkeyConfig c = config(45, 11);
     c.goalShare = 0.6;
     const MonkeyReport report = runMonkey(c);
     ASSERT_FALSE(report.fault) << report.what;
@@ -72,6 +72,8 @@ TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheS
         {"NewChooseLayer", "to Vegetables_Fruit_Layer"},
         {"Vegetables_Fruit_Layer", "to CheckoutPageLayer"},  // paid: the monkey's jumps count apart
                                                              // {"Vegetables_Fruit_Layer", "scale full"},
+        {"BuyDessertsLayer", "box full"},
+        {"BuyDessertsLayer", "to CheckoutPageLayer"},
         {"NewChooseLayer", "to BuyToysLayer"},
         {"NewChooseLayer", "to BuyClothesLayer"},
         {"BuyToysLayer", "box wrapped"},

@@ -343,6 +343,40 @@ std::vector<Look> shoppingLooks(const std::string& scene, const Rules& rules) {
     };
 }
 
+// ---- the seafood counter
+
+bool isSeaTarget(const NodeView& n) {
+    return n.type() == "TQAnimals" || n.type() == "TQCatchTool";
+}
+
+bool isSeaCard(const NodeView& n) {
+    return showsName(n, "s90001.png") || showsName(n, "s94Sent.png") ||
+           showsName(n, "PuSent_its enough.png") ||
+           (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// The seafood counter's asset script (tests/assets/scenes/seafood.script), look by look.
+std::vector<Look> seafoodLooks() {
+    return {
+        {"the opening sentence", [](Sim& sim) { jump(sim, "seafood", 1); }},
+        {"a crab on the net with its word card",
+         [](Sim& sim) {
+             sim.run("wait 3.1167\ntap 950 540\nwait 0.6\ntap 1040 640\nwait 3.15\ntap 730 521\nwait 2.7");
+             EXPECT_TRUE(sim.dump().scene().byFrame("s90001.png"));
+         }},
+        {"the glass full, the enough sentence and the pay button",
+         [](Sim& sim) {
+             sim.run(
+                 "wait 5.9333\ntap 875 621\nwait 8.1167\ntap 643 511\nwait 8.85\ntap 839 576\n"
+                 "wait 7.9833\ntap 337 541\nwait 6.7\ndrag 821 224 821 317 0.5\nwait 1.6167\n"
+                 "tap 555 541\nwait 6.9833\ntap 441 636\nwait 5.5");
+             EXPECT_TRUE(sim.dump().scene().byFrame("s92WeighNO_10.png"));
+             EXPECT_TRUE(sim.dump().scene().find(
+                 [](const NodeView& n) { return showsName(n, "PuSent_its enough.png"); }));
+         }},
+    };
+}
+
 const Rules kShoppingRules{isToyOrCloth, isShoppingCard};
 
 std::vector<SceneFit> sceneFits() {
@@ -366,9 +400,10 @@ std::vector<SceneFit> sceneFits() {
         {"word quiz",
          {isQuizAnswer, isQuizCard},
          {{"the first question", [](Sim& sim) { jump(sim, "quiz 1", 3); }}}},
+        {"seafood counter", {isSeaTarget, isSeaCard}, seafoodLooks()},
         {"toy counter", kShoppingRules, shoppingLooks("toys", kShoppingRules)},
         {"clothes counter", kShoppingRules, shoppingLooks("clothes", kShoppingRules)},
-        // The seafood and dessert counters add their rows here.
+        // The dessert counter adds its row here.
     };
 }
 

@@ -87,6 +87,43 @@ TEST_F(SceneChecksTest, ANodeKeptAliveAfterItsSceneWentIsAFault) {
         << faults[0];
 }
 
+// A layer that makes its nodes as it enters the stage (a counter's opening sentence), when the
+// nodes of the scene before may have been freed and their addresses handed out again.
+class MakesNodesOnEntry : public engine::Layer {
+public:
+    static MakesNodesOnEntry* create() {
+        return engine::autoreleased(new MakesNodesOnEntry(), [](MakesNodesOnEntry* l) { return l->init(); });
+    }
+    void onEnter() override {
+        for (int i = 0; i < 40; ++i) {
+            addChild(engine::Node::create());
+        }
+        engine::Layer::onEnter();
+    }
+};
+
+TEST_F(SceneChecksTest, NodesMadeOnEntryAtTheAddressesOfTheGoneSceneAreNoFault) {
+    for (int round = 0; round < 5; ++round) {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* layer = engine::Layer::create();
+        for (int i = 0; i < 40; ++i) {
+            layer->addChild(engine::Node::create());
+        }
+        scene->addChild(layer);
+        if (round == 0) {
+            engine_->director().runWithScene(scene);
+        } else {
+            engine_->director().replaceScene(scene);
+        }
+        EXPECT_TRUE(frames(3).empty());
+        engine::Scene* next = engine::Scene::create();
+        next->addChild(MakesNodesOnEntry::create());
+        engine_->director().replaceScene(next);
+        const std::vector<std::string> faults = frames(3);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+}
+
 TEST_F(SceneChecksTest, AnActionRunningInAnotherSceneIsAFault) {
     engine::Node* node = nullptr;
     engine::Ptr<engine::Scene> old(makeScene(nullptr, &node));
