@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/counters/toys_clothes/CounterTable.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "tests/support/Sim.h"
 
@@ -277,6 +278,71 @@ bool isEntranceCard(const NodeView& n) {
     return showsName(n, "s90Sent.png");
 }
 
+// ---- the toy and the clothes counter
+
+bool isToyOrCloth(const NodeView& n) {
+    return n.tag() > toys_clothes::kItemTag && n.tag() <= toys_clothes::kItemTag + toys_clothes::kItems &&
+           n.z() == toys_clothes::kItemZ;
+}
+
+// The price tags and sold-out signs, the word cards and their backs once shown, the list's ticks,
+// the badges, the lion's sentence and the pay button. Not the list's silhouettes: the toy list's top
+// row rests at (95, 705), where the back button at (60, 718) covers a corner of it whatever its
+// size; nothing there takes a touch but the button.
+bool isShoppingCard(const NodeView& n) {
+    const int tag = n.tag();
+    const auto of = [tag](int base) { return tag > base && tag <= base + toys_clothes::kItems; };
+    const bool shownCard =
+        (of(toys_clothes::kWordCardTag) || of(toys_clothes::kCardBackTag)) && n.opacity() > 0;
+    return of(toys_clothes::kPriceTag) || of(toys_clothes::kTickTag) || of(toys_clothes::kBadgeTag) ||
+           shownCard || tag == 999 || (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// The listed goods still on the shelf: the ticks not yet shown.
+std::vector<NodeView> listedOnShelf(Sim& sim) {
+    std::vector<NodeView> out;
+    const Dump dump = sim.dump();
+    for (int k = 1; k <= toys_clothes::kItems; ++k) {
+        const auto tick = dump.scene().byTag(toys_clothes::kTickTag + k);
+        const auto good = dump.scene().byTag(toys_clothes::kItemTag + k);
+        if (tick && good && tick->opacity() == 0) {
+            out.push_back(*good);
+        }
+    }
+    return out;
+}
+
+std::vector<Look> shoppingLooks(const std::string& scene, const Rules& rules) {
+    return {
+        {"the list down", [scene](Sim& sim) { jump(sim, scene, 14.5); }},
+        {"a good carried with its word card",
+         [rules](Sim& sim) {
+             const engine::Point at = listedOnShelf(sim).front().wpos();
+             sim.down(at.x, at.y);
+             sim.move(at.x - 30, at.y - 60);
+             sim.advance(0.3);
+             for (const std::string& fault : brokenRules(sim, rules)) {
+                 ADD_FAILURE() << "carried: " << fault;
+             }
+             sim.up(at.x - 30, at.y - 60);
+             sim.advance(1.2);
+         }},
+        {"the list boxed and the pay button",
+         [](Sim& sim) {
+             for (const NodeView& good : listedOnShelf(sim)) {
+                 sim.drag(good.wpos().x, good.wpos().y, 575, 150, 0.3);
+                 sim.advance(0.8);
+             }
+             sim.advance(4);
+         }},
+        {"the next visit, with its badges",
+         [scene](Sim& sim) {
+             jump(sim, "chooser", 0.5);
+             jump(sim, scene, 13.6);
+         }},
+    };
+}
+
 // ---- the seafood counter
 
 bool isSeaTarget(const NodeView& n) {
@@ -311,6 +377,8 @@ std::vector<Look> seafoodLooks() {
     };
 }
 
+const Rules kShoppingRules{isToyOrCloth, isShoppingCard};
+
 std::vector<SceneFit> sceneFits() {
     return {
         {"main menu",
@@ -333,7 +401,9 @@ std::vector<SceneFit> sceneFits() {
          {isQuizAnswer, isQuizCard},
          {{"the first question", [](Sim& sim) { jump(sim, "quiz 1", 3); }}}},
         {"seafood counter", {isSeaTarget, isSeaCard}, seafoodLooks()},
-        // The dessert, toy and clothes counters add their rows here.
+        {"toy counter", kShoppingRules, shoppingLooks("toys", kShoppingRules)},
+        {"clothes counter", kShoppingRules, shoppingLooks("clothes", kShoppingRules)},
+        // The dessert counter adds its row here.
     };
 }
 
