@@ -282,12 +282,14 @@ std::vector<Look> dessertLooks() {
              sim.run(
                  "drag 258 523 600 160\ndrag 526 523 600 70\ndrag 794 523 760 160\n"
                  "drag 397 651 760 70\nwait 4\ndrag 424 497 650 110\nwait 0.3");
+             EXPECT_TRUE(sim.dump().scene().byTag(desserts::kNextButtonTag));
          }},
         {"the pay button",
          [](Sim& sim) {
              sim.run(
                  "tap 982 615\nwait 0.6\ndrag 424 510 650 110\ntap 982 615\nwait 0.6\n"
                  "drag 356 558 600 120\ntap 982 615\nwait 2");
+             EXPECT_TRUE(sim.dump().scene().byTag(998));
          }},
     };
 }
