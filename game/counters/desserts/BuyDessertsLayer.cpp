@@ -336,6 +336,12 @@ void BuyDessertsLayer::selfCheck(std::vector<std::string>& faults) const {
         faults.push_back("the box was closed with " + std::to_string(boxCount) + " desserts and " +
                          std::to_string(taken) + " places taken");
     }
+    for (std::size_t i = 0; i < boxItems.size(); ++i) {
+        if (std::find(boxItems.begin() + static_cast<long>(i) + 1, boxItems.end(), boxItems[i]) !=
+            boxItems.end()) {
+            faults.push_back("an item stands twice in the box's list");
+        }
+    }
     if (boxCount < 0 || boxCount > kBoxSize) {
         faults.push_back("the box counts " + std::to_string(boxCount) + " desserts");
     }
