@@ -161,6 +161,9 @@ void BM_WholeVisit(benchmark::State& state, const char* scene) {
 
 BENCHMARK_CAPTURE(BM_ShelfWaiting, toys, "toys");
 BENCHMARK_CAPTURE(BM_ShelfWaiting, clothes, "clothes");
+// The seafood counter's steady play 16 s after it came: nine animals swimming and turning, the net
+// pulsing, the light turning.
+BENCHMARK_CAPTURE(BM_ShelfWaiting, seafood, "seafood");
 BENCHMARK_CAPTURE(BM_GoodCarried, toys, "toys");
 BENCHMARK_CAPTURE(BM_GoodCarried, clothes, "clothes");
 BENCHMARK_CAPTURE(BM_WholeVisit, toys, "toys")->Unit(benchmark::kMillisecond);

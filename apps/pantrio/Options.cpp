@@ -62,6 +62,8 @@ constexpr std::array kOptions = {
         [](Options& o, const std::string& v) { return readText(v, "--trace", o.traceFile); }},
     Row{"--record", true,
         [](Options& o, const std::string& v) { return readText(v, "--record", o.recordFile); }},
+    Row{"--levels-info", true,
+        [](Options& o, const std::string& v) { return readText(v, "--levels-info", o.levelsInfoFile); }},
     Row{"--scene", true, [](Options& o, const std::string& v) { return readText(v, "--scene", o.scene); }},
     Row{"--software", false,
         [](Options& o, const std::string&) {
@@ -71,6 +73,11 @@ constexpr std::array kOptions = {
     Row{"--verbose", false,
         [](Options& o, const std::string&) {
             o.verbose = true;
+            return std::string();
+        }},
+    Row{"--no-pause-on-focus-loss", false,
+        [](Options& o, const std::string&) {
+            o.pauseOnFocusLoss = false;
             return std::string();
         }},
     Row{"--captions", false,
@@ -119,10 +126,15 @@ Options:
   --script FILE          play simulator script lines into the window, plus "window close" and
                          "key NAME"
   --trace FILE           write the trace there, line by line
+  --levels-info FILE     the user centre's levels text that F7 gives the game (one line, read
+                         at each press)
   --record FILE          record the session as a simulator script that replays it
   --software             draw with SDL's software renderer instead of OpenGL
   --verbose              also write the game's log lines and every sound that starts to
                          standard error
+  --no-pause-on-focus-loss
+                         keep the game running when the window loses the focus (minimized,
+                         it still goes to the background)
   --captions             show each spoken word at the bottom of the picture while it plays (C)
   --version              say the version and leave
   --help                 this text

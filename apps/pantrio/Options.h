@@ -19,14 +19,16 @@ struct Options {
     bool network = false;
     std::string goodsUrl;
     std::string assetsDir;
-    double titleCard = 1.5;  // seconds the title card stands for the opening video (0: none)
-    std::string scriptFile;  // input played into the window (see PlayerScript.h)
-    std::string traceFile;   // where the trace goes, if anywhere
-    std::string recordFile;  // the session recorded there as a simulator script
-    std::string scene;       // scene-table words to go to at once ("checkout 3 5")
-    bool software = false;   // draw with SDL's software renderer
-    bool verbose = false;    // the game's log lines and every sound that starts on standard error
-    bool captions = false;   // spoken words at the bottom of the picture
+    double titleCard = 1.5;      // seconds the title card stands for the opening video (0: none)
+    std::string scriptFile;      // input played into the window (see PlayerScript.h)
+    std::string traceFile;       // where the trace goes, if anywhere
+    std::string recordFile;      // the session recorded there as a simulator script
+    std::string scene;           // scene-table words to go to at once ("checkout 3 5")
+    bool software = false;       // draw with SDL's software renderer
+    bool verbose = false;        // the game's log lines and every sound that starts on standard error
+    bool captions = false;       // spoken words at the bottom of the picture
+    std::string levelsInfoFile;  // the user centre's text that F7 gives the game
+    bool pauseOnFocusLoss = true;
 };
 
 struct OptionsResult {

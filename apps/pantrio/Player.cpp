@@ -79,6 +79,7 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
         gatherView();
         text_.begin(renderer, output);
+        drawAreas(renderer, output, view_.areas, text_);
         drawCaption(renderer, output, view_.caption, text_);
         overlay_.draw(renderer, output, text_);
     });
@@ -437,7 +438,7 @@ void Player::handleEvent(const SDL_Event& event) {
                 break;
             }
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings_.pauseOnFocusLoss)) {
                 enterBackground();
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                        event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

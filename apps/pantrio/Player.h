@@ -34,11 +34,13 @@ class HostAnswers;
 // How a player session is set up beyond its engine.
 struct PlayerSettings {
     double titleCardSeconds = 1.5;
-    std::string recordFile;    // record the session into this script from the start ("" none)
-    std::string startScene;    // scene-table words to jump to once the game runs ("" none)
-    std::string replayHeader;  // the recording's first line (the simulator options of this world)
-    bool verbose = false;      // every sound that starts on the notes, as the simulator's --verbose
-    bool captions = false;     // spoken words at the bottom of the picture from the start (C)
+    std::string recordFile;        // record the session into this script from the start ("" none)
+    std::string startScene;        // scene-table words to jump to once the game runs ("" none)
+    std::string replayHeader;      // the recording's first line (the simulator options of this world)
+    bool verbose = false;          // every sound that starts on the notes, as the simulator's --verbose
+    bool captions = false;         // spoken words at the bottom of the picture from the start (C)
+    std::string levelsInfoFile;    // the user centre's text that F7 gives the game ("" none)
+    bool pauseOnFocusLoss = true;  // the window losing the focus is the app going to the background
 };
 
 // The desktop player's frame loop around an engine that is already made, with the game not yet
@@ -130,6 +132,7 @@ private:
     void toggleRecording();
     void toggleMute();
     void changeTimeScale(int steps);
+    void answerFromKeyboard(SDL_Keycode key);
     void toggleCaptions();
     void heardSound(const std::string& file, bool music);
     void takeScreenshot();

@@ -9,8 +9,11 @@
 #include <ostream>
 #include <set>
 
+#include "apps/pantrio-sim/HostLine.h"
 #include "apps/pantrio-sim/SceneLine.h"
+#include "apps/pantrio-sim/Script.h"
 #include "apps/pantrio-sim/SoundWords.h"
+#include "apps/pantrio/HostKeys.h"
 #include "apps/pantrio/Player.h"
 #include "apps/pantrio/SceneInspector.h"
 #include "engine/director/Director.h"
@@ -111,12 +114,16 @@ const char* keyHelp() {
   F2                     the node inspector: the picture under the mouse outlined and named
   Tab, Shift+Tab         with the inspector: up to its parent, and back down
   F3                     the scene picker: 1-9, 0, a-z, the arrows and Enter, or a click
+  F4                     the running scene's touch and drop areas and its buttons, over the picture
   F9                     start or stop recording into pantrio-DATE-TIME.script in the folder the
                          player started in (never over a file; the path on standard error)
   F11                    fullscreen on and off
   F12                    a screenshot of the game without the tool panels, pantrio-DATE-TIME.png
                          in the same folder (never over a file; the path on standard error)
   M                      sound off and on
+  F5, F6                 host answers: the user centre opens level 102 (vegetables), 103 (fruit)
+  F7                     host answer: the user centre's levels text, from the --levels-info file
+  F8                     host answer: the user centre's quiz request
   [ ]                    time slower and faster, 1/8x to 8x (the same frames: a recording replays)
   C                      captions: the spoken word at the bottom of the picture while it plays
 )";
@@ -174,6 +181,9 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
         case SDLK_F3:
             view_.picking = true;
             return true;
+        case SDLK_F4:
+            view_.showAreas = !view_.showAreas;
+            return true;
         case SDLK_p:
             togglePause();
             return true;
@@ -197,6 +207,12 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
             return true;
         case SDLK_c:
             toggleCaptions();
+            return true;
+        case SDLK_F5:
+        case SDLK_F6:
+        case SDLK_F7:
+        case SDLK_F8:
+            answerFromKeyboard(key);
             return true;
         case SDLK_LEFTBRACKET:
             changeTimeScale(-1);
@@ -268,6 +284,28 @@ void Player::changeTimeScale(int steps) {
     timeScaleStep_ = std::clamp(timeScaleStep_ + steps, kSlowest, kFastest);
     realOwed_ = 0;
     notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
+}
+
+void Player::answerFromKeyboard(SDL_Keycode key) {
+    std::string error;
+    const std::optional<std::string> line = hostKeyLine(key, settings_.levelsInfoFile, error);
+    if (!line) {
+        notice(error);
+        return;
+    }
+    // Before its first scene the game is still behind the opening video, where no host answers.
+    if (!movieEnded_) {
+        notice("the game has not started yet: '" + *line + "' waits for no one");
+        return;
+    }
+    const sim::ParsedLine parsed = sim::parseLine(*line, 0);
+    if (!parsed.command) {
+        notice("'" + *line + "' is not a host line: " + (parsed.error ? parsed.error->message : ""));
+        return;
+    }
+    call(*line);
+    sim::callHost(*parsed.command);
+    notice(line->size() > 80 ? line->substr(0, 77) + "..." : *line);
 }
 
 void Player::toggleCaptions() {
@@ -364,6 +402,10 @@ void Player::gatherView() {
     view_.picks = picks_;
     if (noticeLeft_ <= 0) {
         view_.notice.clear();
+    }
+    view_.areas.clear();
+    if (view_.showAreas && scene != nullptr) {
+        view_.areas = sceneAreas(*scene, engine::Letterbox(director.designSize(), window_.outputSize()));
     }
     view_.outline.reset();
     view_.nodeLines.clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/pantrio/AreaOverlay.h"
 #include "apps/pantrio/SceneInspector.h"
 #include "apps/pantrio/TextPainter.h"
 #include "engine/core/Geometry.h"
@@ -31,6 +32,9 @@ struct ToolsView {
     std::vector<std::string> sounds;  // the last sounds that started, the newest last
     // The spoken word's caption, drawn into the picture ("" none).
     std::string caption;
+    // The running scene's touch and drop areas and buttons (F4), drawn into the picture.
+    bool showAreas = false;
+    std::vector<AreaOutline> areas;
     // Shown in the top-right corner whenever the game is paused (P), or time runs faster or slower
     // than 1x ([ and ]).
     bool paused = false;

@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
             settings.replayHeader = replayHeader(options, engine.config(), window.outputSize());
             settings.verbose = options.verbose;
             settings.captions = options.captions;
+            settings.levelsInfoFile = options.levelsInfoFile;
+            settings.pauseOnFocusLoss = options.pauseOnFocusLoss;
             Player player(engine, window, answers, settings, std::cout, std::cerr);
             if (!options.scriptFile.empty()) {
                 player.setScript(std::move(script.lines));

@@ -21,8 +21,15 @@ float clampVolume(float volume) {
 
 }  // namespace
 
+std::string AudioEngine::soundPath(const std::string& name) const {
+    // Only a regular file reaches the backend, which opens what it is given: a FIFO in the pack
+    // would block the game thread in that open for ever, a device would be read without end.
+    std::string path = files_.fullPath(name);
+    return !path.empty() && files_.fileInfo(path) ? path : std::string();
+}
+
 unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (path.empty()) {
         trace_.emit("missing", {{"what", "sound"}, {"name", name}});
         return 0;
@@ -51,21 +58,21 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (backend_ && !path.empty()) {
         backend_->preloadEffect(path);
     }
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (backend_ && !path.empty()) {
         backend_->unloadEffect(path);
     }
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (path.empty()) {
         trace_.emit("missing", {{"what", "sound"}, {"name", name}});
         return;

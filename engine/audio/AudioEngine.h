@@ -56,6 +56,9 @@ public:
 private:
     enum class MusicState { Stopped, Playing, Paused };
 
+    // The full path of a sound that is a regular file, or "".
+    [[nodiscard]] std::string soundPath(const std::string& name) const;
+
     FileUtils& files_;
     Trace& trace_;
     std::unique_ptr<AudioBackend> backend_;

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "game/counters/seafood/TQSeaFoodLayer.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 #include "tests/support/Sim.h"
 
@@ -86,6 +88,48 @@ TEST(SteadyFrame, TheVegetableAndFruitCountersIdleWithoutRebuildingTheLion) {
         EXPECT_LE(framesAllocating, 12) << "variant " << variant << ": only the idles' own frames allocate";
         EXPECT_LE(allocations.load(), 4 * 30) << "variant " << variant << ": per idle, no animation built";
     }
+}
+
+// The seafood counter in steady play: nine animals swim, turn at the edges (their moves and turning
+// pause made once each and run again), the net pulses and the light turns. Only the lion's idles
+// allocate, as at the other counters.
+TEST(SteadyFrame, TheSeafoodCounterSwimsAndTurnsWithoutAllocating) {
+    pantrio::test::Sim sim;
+    ASSERT_TRUE(sim.booted());
+    sim.advance(1.5);
+    engine::director().replaceScene(pantrio::TQSeaFoodLayer::scene());
+    sim.advance(8);  // the opening is over, the net pulses, every animal has its edge test on
+    const auto* layer = dynamic_cast<const pantrio::TQSeaFoodLayer*>(
+        engine::director().runningScene()->children().front().get());
+    ASSERT_NE(layer, nullptr);
+    const auto& tank = *layer->getBigGlassFishArray();
+    std::vector<bool> flips(tank.size());
+    long framesAllocating = 0;
+    long turnFrames = 0;
+    long turnFramesAllocating = 0;
+    allocations = 0;
+    counting = true;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (std::size_t i = 0; i < tank.size(); ++i) {
+            flips[i] = tank[i]->isFlipX();
+        }
+        const long before = allocations.load();
+        sim.frames(1);
+        const bool allocated = allocations.load() != before;
+        bool turned = false;
+        for (std::size_t i = 0; i < tank.size(); ++i) {
+            turned = turned || flips[i] != tank[i]->isFlipX();
+        }
+        framesAllocating += allocated ? 1 : 0;
+        turnFrames += turned ? 1 : 0;
+        turnFramesAllocating += turned && allocated ? 1 : 0;
+    }
+    counting = false;
+    // The 600 frames hold several turns, none of which may allocate, and three or four idles.
+    EXPECT_GE(turnFrames, 4);
+    EXPECT_EQ(turnFramesAllocating, 0) << "of " << turnFrames << " frames with a turn";
+    EXPECT_LE(framesAllocating, 12) << "only the lion's idles allocate";
+    EXPECT_LE(allocations.load(), 4 * 30) << "per idle, no animation built";
 }
 
 }  // namespace

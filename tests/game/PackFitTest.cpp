@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/counters/desserts/DessertData.h"
+#include "game/counters/toys_clothes/CounterTable.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "tests/support/Sim.h"
 
@@ -330,6 +331,107 @@ bool isEntranceCard(const NodeView& n) {
     return showsName(n, "s90Sent.png");
 }
 
+// ---- the toy and the clothes counter
+
+bool isToyOrCloth(const NodeView& n) {
+    return n.tag() > toys_clothes::kItemTag && n.tag() <= toys_clothes::kItemTag + toys_clothes::kItems &&
+           n.z() == toys_clothes::kItemZ;
+}
+
+// The price tags and sold-out signs, the word cards and their backs once shown, the list's ticks,
+// the badges, the lion's sentence and the pay button. Not the list's silhouettes: the toy list's top
+// row rests at (95, 705), where the back button at (60, 718) covers a corner of it whatever its
+// size; nothing there takes a touch but the button.
+bool isShoppingCard(const NodeView& n) {
+    const int tag = n.tag();
+    const auto of = [tag](int base) { return tag > base && tag <= base + toys_clothes::kItems; };
+    const bool shownCard =
+        (of(toys_clothes::kWordCardTag) || of(toys_clothes::kCardBackTag)) && n.opacity() > 0;
+    return of(toys_clothes::kPriceTag) || of(toys_clothes::kTickTag) || of(toys_clothes::kBadgeTag) ||
+           shownCard || tag == 999 || (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// The listed goods still on the shelf: the ticks not yet shown.
+std::vector<NodeView> listedOnShelf(Sim& sim) {
+    std::vector<NodeView> out;
+    const Dump dump = sim.dump();
+    for (int k = 1; k <= toys_clothes::kItems; ++k) {
+        const auto tick = dump.scene().byTag(toys_clothes::kTickTag + k);
+        const auto good = dump.scene().byTag(toys_clothes::kItemTag + k);
+        if (tick && good && tick->opacity() == 0) {
+            out.push_back(*good);
+        }
+    }
+    return out;
+}
+
+std::vector<Look> shoppingLooks(const std::string& scene, const Rules& rules) {
+    return {
+        {"the list down", [scene](Sim& sim) { jump(sim, scene, 14.5); }},
+        {"a good carried with its word card",
+         [rules](Sim& sim) {
+             const engine::Point at = listedOnShelf(sim).front().wpos();
+             sim.down(at.x, at.y);
+             sim.move(at.x - 30, at.y - 60);
+             sim.advance(0.3);
+             for (const std::string& fault : brokenRules(sim, rules)) {
+                 ADD_FAILURE() << "carried: " << fault;
+             }
+             sim.up(at.x - 30, at.y - 60);
+             sim.advance(1.2);
+         }},
+        {"the list boxed and the pay button",
+         [](Sim& sim) {
+             for (const NodeView& good : listedOnShelf(sim)) {
+                 sim.drag(good.wpos().x, good.wpos().y, 575, 150, 0.3);
+                 sim.advance(0.8);
+             }
+             sim.advance(4);
+         }},
+        {"the next visit, with its badges",
+         [scene](Sim& sim) {
+             jump(sim, "chooser", 0.5);
+             jump(sim, scene, 13.6);
+         }},
+    };
+}
+
+// ---- the seafood counter
+
+bool isSeaTarget(const NodeView& n) {
+    return n.type() == "TQAnimals" || n.type() == "TQCatchTool";
+}
+
+bool isSeaCard(const NodeView& n) {
+    return showsName(n, "s90001.png") || showsName(n, "s94Sent.png") ||
+           showsName(n, "PuSent_its enough.png") ||
+           (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// The seafood counter's asset script (tests/assets/scenes/seafood.script), look by look.
+std::vector<Look> seafoodLooks() {
+    return {
+        {"the opening sentence", [](Sim& sim) { jump(sim, "seafood", 1); }},
+        {"a crab on the net with its word card",
+         [](Sim& sim) {
+             sim.run("wait 3.1167\ntap 950 540\nwait 0.6\ntap 1040 640\nwait 3.15\ntap 730 521\nwait 2.7");
+             EXPECT_TRUE(sim.dump().scene().byFrame("s90001.png"));
+         }},
+        {"the glass full, the enough sentence and the pay button",
+         [](Sim& sim) {
+             sim.run(
+                 "wait 5.9333\ntap 875 621\nwait 8.1167\ntap 643 511\nwait 8.85\ntap 839 576\n"
+                 "wait 7.9833\ntap 337 541\nwait 6.7\ndrag 821 224 821 317 0.5\nwait 1.6167\n"
+                 "tap 555 541\nwait 6.9833\ntap 441 636\nwait 5.5");
+             EXPECT_TRUE(sim.dump().scene().byFrame("s92WeighNO_10.png"));
+             EXPECT_TRUE(sim.dump().scene().find(
+                 [](const NodeView& n) { return showsName(n, "PuSent_its enough.png"); }));
+         }},
+    };
+}
+
+const Rules kShoppingRules{isToyOrCloth, isShoppingCard};
+
 std::vector<SceneFit> sceneFits() {
     return {
         {"main menu",
@@ -351,8 +453,10 @@ std::vector<SceneFit> sceneFits() {
         {"word quiz",
          {isQuizAnswer, isQuizCard},
          {{"the first question", [](Sim& sim) { jump(sim, "quiz 1", 3); }}}},
+        {"seafood counter", {isSeaTarget, isSeaCard}, seafoodLooks()},
         {"dessert counter", {isDessertTarget, isDessertCard}, dessertLooks()},
-        // The seafood, dessert, toy and clothes counters add their rows here.
+        {"toy counter", kShoppingRules, shoppingLooks("toys", kShoppingRules)},
+        {"clothes counter", kShoppingRules, shoppingLooks("clothes", kShoppingRules)},
     };
 }
 

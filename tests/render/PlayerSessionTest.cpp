@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
 #include "game/app/SceneTable.h"
+#include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/host/HostMethods.h"
 #include "tests/support/Sim.h"
 
@@ -64,7 +66,7 @@ std::string difference(const std::vector<std::string>& replayed, const std::vect
 class Session {
 public:
     explicit Session(int width = 1280, int height = 768, std::string recordFile = {},
-                     std::string startScene = {}) {
+                     std::string startScene = {}, const std::function<void(PlayerSettings&)>& tweak = {}) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         dir_ = fs::temp_directory_path() / ("pantrio-session-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -96,6 +98,9 @@ public:
         settings.titleCardSeconds = 0.25;
         settings.recordFile = std::move(recordFile);
         settings.startScene = std::move(startScene);
+        if (tweak) {
+            tweak(settings);
+        }
         settings.replayHeader = replayHeader(options_, engine_->config(), window_->outputSize());
         player_ = std::make_unique<Player>(*engine_, *window_, answers_, settings, out_, notes_);
         EXPECT_TRUE(player_->start());
@@ -654,6 +659,21 @@ TEST(PlayerTools, ScreenshotsNeverOverwriteAFileAndLeaveTheToolPanelsOut) {
     EXPECT_TRUE(s.player().toolsView().stats) << "the overlay was on for the later pictures";
 }
 
+// Pauses the game and takes a screenshot before and after the key (a script's key name): whether
+// the key changed the picture of that one frame.
+bool aKeyChangesThePicture(Session& s, const std::string& key) {
+    s.key(SDLK_p);
+    const fs::path before = s.dir() / "before.png";
+    const fs::path after = s.dir() / "after.png";
+    const PlayerScript script = parsePlayerScript("screenshot " + before.string() + "\nkey " + key +
+                                                  "\nscreenshot " + after.string() + "\n");
+    EXPECT_FALSE(script.error) << key;
+    s.player().setScript(script.lines);
+    s.ticks(10);
+    EXPECT_TRUE(fs::exists(before) && fs::exists(after)) << s.notes();
+    return readAll(before) != readAll(after);
+}
+
 // The listening quiz without sound: the overlay lists the last sounds, and with captions (C) the
 // word the lion says shows at the bottom of the picture, screenshots included.
 TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
@@ -671,18 +691,112 @@ TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
     ASSERT_FALSE(view.sounds.empty());
     EXPECT_LE(view.sounds.size(), SoundsSeen::kKept);
     EXPECT_NE(view.sounds.back().find("\"" + word + "\""), std::string::npos) << view.sounds.back();
-    // Paused, the same frame with and without the caption.
-    s.key(SDLK_p);
-    const fs::path with = s.dir() / "with.png";
-    const fs::path without = s.dir() / "without.png";
-    const PlayerScript script =
-        parsePlayerScript("screenshot " + with.string() + "\nkey c\nscreenshot " + without.string() + "\n");
-    ASSERT_FALSE(script.error);
-    s.player().setScript(script.lines);
-    s.ticks(10);
-    ASSERT_TRUE(fs::exists(with) && fs::exists(without)) << s.notes();
-    EXPECT_NE(readAll(with), readAll(without)) << "the caption is not in the picture";
+    EXPECT_TRUE(aKeyChangesThePicture(s, "c")) << "the caption is not in the picture";
     EXPECT_TRUE(s.player().toolsView().caption.empty());
+}
+
+// The user centre's answers from the keyboard reach the game as the simulator's host lines do, and
+// are recorded as those lines: the session replays.
+TEST(PlayerTools, HostAnswersFromTheKeyboardReachTheGameAndReplay) {
+    const fs::path levels = fs::temp_directory_path() / ("pantrio-levels-" + std::to_string(::getpid()));
+    const fs::path writable =
+        fs::temp_directory_path() / ("pantrio-replay-host-" + std::to_string(::getpid()));
+    const fs::path file = fs::temp_directory_path() / ("pantrio-record-host-" + std::to_string(::getpid()));
+    std::vector<std::string> played;
+    std::string recording;
+    {
+        Session s(640, 384, file.string(), {},
+                  [&](PlayerSettings& settings) { settings.levelsInfoFile = levels; });
+        ASSERT_TRUE(s.open());
+        s.key(SDLK_F5);  // still the title card: nothing reaches the game
+        EXPECT_NE(s.notes().find("the game has not started yet"), std::string::npos) << s.notes();
+        s.ticks(40);
+        s.key(SDLK_F7);  // no file yet
+        EXPECT_NE(s.notes().find("cannot read the levels text"), std::string::npos) << s.notes();
+        std::ofstream(levels) << "two\nlines\n";
+        s.key(SDLK_F7);
+        EXPECT_NE(s.notes().find("must be one line"), std::string::npos) << s.notes();
+        std::ofstream(levels) << "{\"data\":[],\"childId\":7}\n";
+        s.key(SDLK_F7);
+        s.ticks(5);
+        s.key(SDLK_F8);  // the quiz
+        s.ticks(60);
+        s.key(SDLK_F6);  // the fruit counter through the loader
+        s.ticks(200);
+        s.push(SDL_QUIT);
+        s.key(SDLK_RETURN);
+        for (int i = 0; i < 60 && s.player().tick(1); ++i) {
+        }
+        s.player().finish();
+        played = s.trace();
+        recording = readAll(file);
+    }
+    fs::remove(file);
+    fs::remove(levels);
+    for (const char* line : {"\nhost levels-info {\"data\":[],\"childId\":7}\n", "\nhost to-star-game\n",
+                             "\nhost open-level 103\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << "no" << line << "in\n" << recording;
+    }
+    EXPECT_EQ(recording.find("open-level 102"), std::string::npos) << recording;
+    bool stored = false;
+    bool quiz = false;
+    bool loader = false;
+    for (const std::string& line : played) {
+        stored = stored || line.find(R"("key":"childId","value":7)") != std::string::npos;
+        quiz = quiz || line.find(R"("layer":"Fruits_TestLayer")") != std::string::npos;
+        loader = loader || line.find(R"("layer":"TQLoadLevelLayer")") != std::string::npos;
+    }
+    EXPECT_TRUE(stored && quiz && loader) << stored << quiz << loader;
+    EXPECT_EQ(difference(replay(recording, writable), played), "") << recording;
+    fs::remove_all(writable);
+}
+
+TEST(PlayerTools, WithoutPauseOnFocusLossTheGameRunsOnUnfocusedButAMinimizedWindowStillPauses) {
+    Session s(640, 384, {}, {}, [](PlayerSettings& settings) { settings.pauseOnFocusLoss = false; });
+    ASSERT_TRUE(s.open());
+    s.ticks(40);
+    s.windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    const std::uint64_t unfocused = s.player().framesRun();
+    s.ticks(10);
+    EXPECT_EQ(s.player().framesRun(), unfocused + 10);
+    EXPECT_EQ(s.player().record().text().find("app background"), std::string::npos);
+    s.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    const std::uint64_t minimized = s.player().framesRun();
+    s.ticks(10);
+    EXPECT_EQ(s.player().framesRun(), minimized);
+    EXPECT_NE(s.player().record().text().find("\napp background\n"), std::string::npos);
+    s.windowEvent(SDL_WINDOWEVENT_RESTORED);
+    s.ticks(10);
+    EXPECT_GT(s.player().framesRun(), minimized);
+}
+
+// F4 draws the running scene's stated areas and its buttons into the picture.
+TEST(PlayerTools, F4DrawsTheScenesAreasAndButtonsIntoThePicture) {
+    Session s(640, 384, {}, "vegetables");
+    ASSERT_TRUE(s.open());
+    for (int second = 0; second < 11; ++second) {  // the stall fills and opens
+        s.player().tick(60);
+    }
+    EXPECT_TRUE(aKeyChangesThePicture(s, "f4")) << "the areas are not in the picture";
+    std::vector<std::string> names;
+    for (const AreaOutline& area : s.player().toolsView().areas) {
+        names.push_back(area.name);
+    }
+    for (const char* name : {"cell 0", "cell 4", "scale", "button"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    // The scale's area on the screen is the rectangle the counter's drop rule reads, halved by the
+    // window, y turned down.
+    const engine::Rect scale = pantrio::shelf::kVegetables.scaleArea;
+    for (const AreaOutline& area : s.player().toolsView().areas) {
+        if (area.name == "scale") {
+            EXPECT_TRUE(area.drop);
+            EXPECT_NEAR(area.corners[0].x, scale.minX() / 2, 0.01);
+            EXPECT_NEAR(area.corners[0].y, 384 - scale.minY() / 2, 0.01);
+            EXPECT_NEAR(area.corners[2].x, scale.maxX() / 2, 0.01);
+            EXPECT_NEAR(area.corners[2].y, 384 - scale.maxY() / 2, 0.01);
+        }
+    }
 }
 
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {

@@ -308,4 +308,27 @@ wait 1
     EXPECT_NE(out.find("leaving"), std::string::npos) << out;
 }
 
+// The size of a screenshot, which is the window's drawable size.
+std::pair<int, int> pictureSize(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (loaded == nullptr) {
+        return {0, 0};
+    }
+    const std::pair<int, int> size{loaded->w, loaded->h};
+    SDL_FreeSurface(loaded);
+    return size;
+}
+
+// Xvfb runs no window manager, as a bare X server or a kiosk does not: F11 still fills the screen
+// (the picture letterboxed in it) and gives the window back its size.
+TEST_F(PlayerWindowTest, F11FillsTheScreenWithoutAWindowManagerAndComesBack) {
+    const int code = play("wait 0.5\nkey f11\nwait 0.5\nscreenshot " + (dir_ / "full.png").string() +
+                              "\nkey f11\nwait 0.5\nscreenshot " + (dir_ / "back.png").string() +
+                              "\nwindow close\nwait 0.2\nkey return\nwait 1\n",
+                          {"--size", "640x384", "--software"});
+    ASSERT_EQ(code, 0) << readAll(dir_ / "stdout.txt");
+    EXPECT_EQ(pictureSize(dir_ / "full.png"), std::make_pair(1280, 768));
+    EXPECT_EQ(pictureSize(dir_ / "back.png"), std::make_pair(640, 384));
+}
+
 }  // namespace

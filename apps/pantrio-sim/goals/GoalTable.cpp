@@ -16,6 +16,7 @@ const GoalRow kGoalRows[] = {
     {"Vegetables_Fruit_Layer",
      shelfAndScalePlayer,
      {{{"scale full", "effect", "\"file\":\"pubenough.mp3\""}}}},
+    {"TQSeaFoodLayer", seafoodPlayer, {{{"glass full", "effect", "\"file\":\"pubweightlimit.mp3\""}}}},
     {"BuyDessertsLayer", dessertPlayer, {{{"box full", "effect", "\"file\":\"pubenough.mp3\""}}}},
     {"BuyToysLayer", shoppingListPlayer, {{{"box wrapped", "effect", "\"file\":\"s96Package.WAV\""}}}},
     {"BuyClothesLayer", shoppingListPlayer, {{{"box wrapped", "effect", "\"file\":\"s96Package.WAV\""}}}},

@@ -11,6 +11,7 @@ namespace pantrio::sim {
 [[nodiscard]] std::unique_ptr<GoalPlayer> waitingPlayer();  // the entrance and the loader go by themselves
 [[nodiscard]] std::unique_ptr<GoalPlayer> chooserPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> shelfAndScalePlayer();
+[[nodiscard]] std::unique_ptr<GoalPlayer> seafoodPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> shoppingListPlayer();  // the toy and the clothes counter
 [[nodiscard]] std::unique_ptr<GoalPlayer> checkoutPlayer();
 [[nodiscard]] std::unique_ptr<GoalPlayer> dessertPlayer();

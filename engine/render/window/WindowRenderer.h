@@ -49,6 +49,8 @@ public:
 
     void drawFrame(Director& director) override;
 
+    // Covers the display (letterboxed), and gives the window its size and place back, with or
+    // without a window manager to do it.
     void setFullscreen(bool on);
     [[nodiscard]] bool isFullscreen() const;
 
@@ -79,6 +81,7 @@ private:
     void fillBars(const SDL_Rect& area, Size output) const;
 
     std::string driver_;
+    SDL_Rect windowed_{};  // the window's place and size before fullscreen (w 0: not fullscreen)
     std::string screenshotPath_;
     std::function<void(bool)> screenshotDone_;
     Overlay overlay_;

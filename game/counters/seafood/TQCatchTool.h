@@ -60,14 +60,6 @@ public:
     void setCatchState(int state) { catchState_ = state; }
     [[nodiscard]] int catchState() const { return catchState_; }
 
-    // The catch test: the first animal of the list, in list order, whose point lies inside the
-    // mouth is caught (a wiggling copy on the net, the animal itself hidden in the tank).
-    bool judgeCatchAnimals(const std::vector<engine::Ptr<TQAnimals>>* list);
-    // The word card of the caught animal, with its word said.
-    void addWordBoard();
-    // The pour into the small glass (an action callback of state 9).
-    void changeSmallGlassAndWeight();
-
     // The idle reset: the net at home at once, whatever it was doing, and nothing lost: a caught
     // animal shows again in the tank and its copy goes.
     void putAtHome();
@@ -84,6 +76,14 @@ public:
 private:
     friend struct CatchSteps;
     TQCatchTool() = default;
+
+    // The catch test: the first animal of the list, in list order, whose point lies inside the
+    // mouth is caught (a wiggling copy on the net, the animal itself hidden in the tank).
+    bool judgeCatchAnimals(const std::vector<engine::Ptr<TQAnimals>>* list);
+    // The word card of the caught animal, with its word said.
+    void addWordBoard();
+    // The pour into the small glass (an action callback of state 9).
+    void changeSmallGlassAndWeight();
 
     [[nodiscard]] TQSeaFoodLayer* layer() const;
     [[nodiscard]] bool idle() const { return runningActionCount() == 0; }

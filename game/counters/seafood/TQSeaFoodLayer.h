@@ -55,6 +55,8 @@ public:
     // ---- what the net calls
     [[nodiscard]] Animals* getBigGlassFishArray() { return &bigGlassFishArray_; }
     [[nodiscard]] Animals* getSmallGlassFishArray() { return &smallGlassFishArray_; }
+    [[nodiscard]] const Animals* getBigGlassFishArray() const { return &bigGlassFishArray_; }
+    [[nodiscard]] const Animals* getSmallGlassFishArray() const { return &smallGlassFishArray_; }
     [[nodiscard]] bool canMoveFishToSmallGlass(int weight) const;
     // Adds the delta to the weight, kept within 0..10.
     void setCurrentPrice(int delta);
@@ -63,17 +65,10 @@ public:
     void changeWeightState();
     // The splash in the small glass, at the height of the weight.
     void addFishPao();
-    void removePao(engine::Node* splash);
     // A new animal of the kind from the animal list, into the tank (kTank) or the glass (kSmallGlass).
     void addAnimalFromTag(int kind, int target);
     // Takes the tank's animal of the kind off the screen and out of the list.
     void removeBigGlassAnimalFromTag(int kind);
-
-    // ---- the named steps
-    void moveFishFromSmallToBig();
-    void changeToolState();
-    void lionSpeak();
-    void CatchToolScale();
 
     [[nodiscard]] TQCatchTool* catchTool() const { return catchTool_; }
     [[nodiscard]] engine::Sprite* bigPot() const { return bigPot_; }
@@ -85,6 +80,13 @@ public:
 private:
     friend class SceneKit;
     TQSeaFoodLayer();
+
+    // ---- the named steps
+    void moveFishFromSmallToBig();
+    void changeToolState();
+    void lionSpeak();
+    void CatchToolScale();
+    void removePao(engine::Node* splash);
 
     // One animal of the list file, as read at set-up.
     struct AnimalEntry {
