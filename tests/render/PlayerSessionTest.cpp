@@ -659,6 +659,21 @@ TEST(PlayerTools, ScreenshotsNeverOverwriteAFileAndLeaveTheToolPanelsOut) {
     EXPECT_TRUE(s.player().toolsView().stats) << "the overlay was on for the later pictures";
 }
 
+// Pauses the game and takes a screenshot before and after the key (a script's key name): whether
+// the key changed the picture of that one frame.
+bool aKeyChangesThePicture(Session& s, const std::string& key) {
+    s.key(SDLK_p);
+    const fs::path before = s.dir() / "before.png";
+    const fs::path after = s.dir() / "after.png";
+    const PlayerScript script = parsePlayerScript("screenshot " + before.string() + "\nkey " + key +
+                                                  "\nscreenshot " + after.string() + "\n");
+    EXPECT_FALSE(script.error) << key;
+    s.player().setScript(script.lines);
+    s.ticks(10);
+    EXPECT_TRUE(fs::exists(before) && fs::exists(after)) << s.notes();
+    return readAll(before) != readAll(after);
+}
+
 // The listening quiz without sound: the overlay lists the last sounds, and with captions (C) the
 // word the lion says shows at the bottom of the picture, screenshots included.
 TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
@@ -676,17 +691,7 @@ TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
     ASSERT_FALSE(view.sounds.empty());
     EXPECT_LE(view.sounds.size(), SoundsSeen::kKept);
     EXPECT_NE(view.sounds.back().find("\"" + word + "\""), std::string::npos) << view.sounds.back();
-    // Paused, the same frame with and without the caption.
-    s.key(SDLK_p);
-    const fs::path with = s.dir() / "with.png";
-    const fs::path without = s.dir() / "without.png";
-    const PlayerScript script =
-        parsePlayerScript("screenshot " + with.string() + "\nkey c\nscreenshot " + without.string() + "\n");
-    ASSERT_FALSE(script.error);
-    s.player().setScript(script.lines);
-    s.ticks(10);
-    ASSERT_TRUE(fs::exists(with) && fs::exists(without)) << s.notes();
-    EXPECT_NE(readAll(with), readAll(without)) << "the caption is not in the picture";
+    EXPECT_TRUE(aKeyChangesThePicture(s, "c")) << "the caption is not in the picture";
     EXPECT_TRUE(s.player().toolsView().caption.empty());
 }
 
@@ -772,16 +777,7 @@ TEST(PlayerTools, F4DrawsTheScenesAreasAndButtonsIntoThePicture) {
     for (int second = 0; second < 11; ++second) {  // the stall fills and opens
         s.player().tick(60);
     }
-    s.key(SDLK_p);
-    const fs::path without = s.dir() / "without.png";
-    const fs::path with = s.dir() / "with.png";
-    const PlayerScript script =
-        parsePlayerScript("screenshot " + without.string() + "\nkey f4\nscreenshot " + with.string() + "\n");
-    ASSERT_FALSE(script.error);
-    s.player().setScript(script.lines);
-    s.ticks(10);
-    ASSERT_TRUE(fs::exists(with) && fs::exists(without)) << s.notes();
-    EXPECT_NE(readAll(with), readAll(without)) << "the areas are not in the picture";
+    EXPECT_TRUE(aKeyChangesThePicture(s, "f4")) << "the areas are not in the picture";
     std::vector<std::string> names;
     for (const AreaOutline& area : s.player().toolsView().areas) {
         names.push_back(area.name);
