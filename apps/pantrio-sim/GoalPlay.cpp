@@ -1,6 +1,7 @@
 #include "apps/pantrio-sim/GoalPlay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "apps/pantrio-sim/MonkeyInput.h"

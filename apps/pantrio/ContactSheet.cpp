@@ -1,7 +1,8 @@
-// pantrio-contact-sheet OUT.png COLUMNS PICTURE...
+// pantrio-contact-sheet [--title TEXT] OUT.png COLUMNS PICTURE...
 // Lays pictures out on one sheet, in rows of COLUMNS, each scaled to the size of the first and
-// labelled with its file name ("03-department-chooser.png" reads "department chooser"). Needs no
-// display; scripts/storyboard uses it to show every main scene at once.
+// labelled with its file name ("03-department-chooser.png" reads "department chooser"), under a
+// title when one is given. Needs no display; scripts/storyboard uses it to show every main scene
+// at once.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kGap = 16;
 constexpr int kLabelHeight = 40;
+constexpr int kTitleHeight = 64;
 
 std::string labelOf(const std::string& file) {
     std::string stem = std::filesystem::path(file).stem().string();
@@ -41,13 +43,20 @@ std::string labelOf(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: pantrio-contact-sheet OUT.png COLUMNS PICTURE...\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string title;
+    if (args.size() >= 2 && args[0] == "--title") {
+        title = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: pantrio-contact-sheet [--title TEXT] OUT.png COLUMNS PICTURE...\n");
         return 2;
     }
-    const std::string out = argv[1];
-    const int columns = std::max(1, std::atoi(argv[2]));
-    std::vector<std::string> files(argv + 3, argv + argc);
+    const std::string out = args[0];
+    const int columns = std::max(1, std::atoi(args[1].c_str()));
+    std::vector<std::string> files(args.begin() + 2, args.end());
+    const int top = title.empty() ? 0 : kTitleHeight;
 
     std::vector<SDL_Surface*> pictures;
     for (const std::string& file : files) {
@@ -69,15 +78,23 @@ int main(int argc, char** argv) {
     const int rows = (count + columns - 1) / columns;
     const int cols = std::min(columns, count);
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, kGap + cols * (cellW + kGap),
-                                                        kGap + rows * (cellH + kLabelHeight + kGap), 32,
+                                                        top + kGap + rows * (cellH + kLabelHeight + kGap), 32,
                                                         SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 40, 40, 48, 255));
 
     const bool ttf = TTF_Init() == 0;
     TTF_Font* font = ttf ? TTF_OpenFont(kFontFile, 22) : nullptr;
+    if (TTF_Font* big = !title.empty() && ttf ? TTF_OpenFont(kFontFile, 34) : nullptr) {
+        if (SDL_Surface* text = TTF_RenderUTF8_Blended(big, title.c_str(), SDL_Color{255, 214, 90, 255})) {
+            SDL_Rect where{kGap, kGap + (kTitleHeight - text->h) / 2, text->w, text->h};
+            SDL_BlitSurface(text, nullptr, sheet, &where);
+            SDL_FreeSurface(text);
+        }
+        TTF_CloseFont(big);
+    }
     for (int i = 0; i < count; ++i) {
         const int x = kGap + (i % columns) * (cellW + kGap);
-        const int y = kGap + (i / columns) * (cellH + kLabelHeight + kGap);
+        const int y = top + kGap + (i / columns) * (cellH + kLabelHeight + kGap);
         SDL_Rect where{x, y, cellW, cellH};
         SDL_BlitScaled(pictures[static_cast<std::size_t>(i)], nullptr, sheet, &where);
         if (font != nullptr) {

@@ -79,6 +79,7 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {
         gatherView();
         text_.begin(renderer, output);
+        drawAreas(renderer, output, view_.areas, text_);
         drawCaption(renderer, output, view_.caption, text_);
         overlay_.draw(renderer, output, text_);
     });

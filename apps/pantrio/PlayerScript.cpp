@@ -32,6 +32,7 @@ constexpr std::array kKeys = {
     KeyName{"c", SDLK_c},
     KeyName{"leftbracket", SDLK_LEFTBRACKET},
     KeyName{"rightbracket", SDLK_RIGHTBRACKET},
+    KeyName{"f4", SDLK_F4},
     KeyName{"f5", SDLK_F5},
     KeyName{"f6", SDLK_F6},
     KeyName{"f7", SDLK_F7},

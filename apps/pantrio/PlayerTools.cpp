@@ -48,7 +48,7 @@ std::string freshFile(std::set<std::string>& handedOut, const std::string& exten
     const std::string stem = "pantrio-" + timestamp();
     for (int n = 1;; ++n) {
         const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
-        const std::string path = (folder / name).string();
+        std::string path = (folder / name).string();
         if (!handedOut.contains(path) && !std::filesystem::exists(path, ignored)) {
             handedOut.insert(path);
             return path;
@@ -114,6 +114,7 @@ const char* keyHelp() {
   F2                     the node inspector: the picture under the mouse outlined and named
   Tab, Shift+Tab         with the inspector: up to its parent, and back down
   F3                     the scene picker: 1-9, 0, a-z, the arrows and Enter, or a click
+  F4                     the running scene's touch and drop areas and its buttons, over the picture
   F9                     start or stop recording into pantrio-DATE-TIME.script in the folder the
                          player started in (never over a file; the path on standard error)
   F11                    fullscreen on and off
@@ -179,6 +180,9 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
             return inspecting_;
         case SDLK_F3:
             view_.picking = true;
+            return true;
+        case SDLK_F4:
+            view_.showAreas = !view_.showAreas;
             return true;
         case SDLK_p:
             togglePause();
@@ -398,6 +402,10 @@ void Player::gatherView() {
     view_.picks = picks_;
     if (noticeLeft_ <= 0) {
         view_.notice.clear();
+    }
+    view_.areas.clear();
+    if (view_.showAreas && scene != nullptr) {
+        view_.areas = sceneAreas(*scene, engine::Letterbox(director.designSize(), window_.outputSize()));
     }
     view_.outline.reset();
     view_.nodeLines.clear();

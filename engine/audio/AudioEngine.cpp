@@ -21,9 +21,25 @@ float clampVolume(float volume) {
 
 }  // namespace
 
+bool AudioEngine::locateSound(std::string_view name, std::string& path) const {
+    // Only a regular file reaches the backend, which opens what it is given: a FIFO in the pack
+    // would block the game thread in that open for ever, a device would be read without end.
+    if (files_.locate(name, path) && files_.fileInfo(path)) {
+        return true;
+    }
+    path.clear();
+    return false;
+}
+
+std::string AudioEngine::soundPath(const std::string& name) const {
+    std::string path;
+    locateSound(name, path);
+    return path;
+}
+
 unsigned AudioEngine::playEffect(std::string_view name, bool loop) {
     // Into rooms kept from effect to effect: a sound played again and again allocates nothing here.
-    if (!files_.locate(name, effectPath_)) {
+    if (!locateSound(name, effectPath_)) {
         trace_.emit("missing", {{"what", "sound"}, {"name", name}});
         return 0;
     }
@@ -56,21 +72,21 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (backend_ && !path.empty()) {
         backend_->preloadEffect(path);
     }
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (backend_ && !path.empty()) {
         backend_->unloadEffect(path);
     }
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
-    const std::string path = files_.fullPath(name);
+    const std::string path = soundPath(name);
     if (path.empty()) {
         trace_.emit("missing", {{"what", "sound"}, {"name", name}});
         return;

@@ -58,6 +58,11 @@ public:
 private:
     enum class MusicState { Stopped, Playing, Paused };
 
+    // The full path of a sound that is a regular file, or "".
+    [[nodiscard]] std::string soundPath(const std::string& name) const;
+    // As `soundPath`, into `path` (whose room it reuses); false when there is no such sound.
+    bool locateSound(std::string_view name, std::string& path) const;
+
     FileUtils& files_;
     Trace& trace_;
     std::unique_ptr<AudioBackend> backend_;

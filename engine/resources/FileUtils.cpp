@@ -327,7 +327,14 @@ bool FileUtils::isFolder(const std::string& path) const {
 
 std::optional<FileUtils::FileInfo> FileUtils::fileInfo(const std::string& path) const {
     struct stat st {};
-    if (::stat(resolveWritable(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // An absolute path (a sound's, looked at each time it plays) is taken as it is, with no copy.
+    const char* full = isAbsolute(path) ? path.c_str() : nullptr;
+    std::string relative;
+    if (full == nullptr) {
+        relative = resolveWritable(path);
+        full = relative.c_str();
+    }
+    if (::stat(full, &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
     return FileInfo{static_cast<std::uintmax_t>(st.st_size), static_cast<std::int64_t>(st.st_mtime)};

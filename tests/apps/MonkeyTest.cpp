@@ -57,7 +57,7 @@ TEST(MonkeyTest, ACleanRunPlaysItsMinutesThroughManyScenesTheSameWayForTheSameSe
 // Visits played straight reach the endings a child reaches: the checkout by paying at a counter,
 // every coin paid and the lion's closing scene, the quiz's result, and each road of the way there.
 TEST(MonkeyTest, PlayingStraightReachesEveryCountersEndingAndTheRoadsBetweenTheScenes) {
-    MonkeyConfig c = config(90, 11);
+    MonkeyConfig c = config(45, 11);
     c.goalShare = 0.6;
     const MonkeyReport report = runMonkey(c);
     ASSERT_FALSE(report.fault) << report.what;

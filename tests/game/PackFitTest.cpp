@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/counters/desserts/DessertData.h"
+#include "game/counters/toys_clothes/CounterTable.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "tests/support/Sim.h"
 
@@ -241,6 +243,58 @@ std::vector<Look> stallLooks(int variant, const Rules& rules) {
 
 const Rules kStallRules{isShelfItem, isCounterCard, true};
 
+// ---- the dessert counter
+
+bool isDessertTarget(const NodeView& n) {
+    const int tag = n.tag();
+    const bool offer =
+        tag >= desserts::kPackingStages.front().firstTag &&
+        tag < desserts::kPackingStages.back().firstTag + desserts::kPackingStages.back().count();
+    return n.type() == "sSprite" || tag == desserts::kCovers[0].tag || tag == desserts::kCovers[1].tag ||
+           offer || tag == desserts::kNextButtonTag;
+}
+
+bool isDessertCard(const NodeView& n) {
+    const int tag = n.tag();
+    return (tag >= desserts::kPriceTagTag && tag < desserts::kPriceTagTag + 8) ||
+           showsName(n, "s90001.png") || tag == desserts::kNextButtonTag ||
+           (tag == desserts::kBoardTag && n.pos() == desserts::kBoardUp) ||
+           (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// A first visit: the shelf, a middle-row dessert's word card, the packing table, the pay button
+// (the board, gone below the screen by then, counts while it is up).
+// The top row's word cards are left out: at the card's place in the dessert they reach above the
+// top of the screen with the pack's card.
+std::vector<Look> dessertLooks() {
+    return {
+        {"the shelf settled, the covers down", [](Sim& sim) { jump(sim, "desserts", 7.2); }},
+        {"a middle-row word card, a cover open",
+         [](Sim& sim) {
+             sim.tap(300, 700);
+             sim.advance(0.6);
+             sim.down(258, 523);
+             sim.advance(0.3);
+         }},
+        {"the packing table with the next button",
+         [](Sim& sim) {
+             sim.up(258, 523);
+             sim.advance(0.4);
+             sim.run(
+                 "drag 258 523 600 160\ndrag 526 523 600 70\ndrag 794 523 760 160\n"
+                 "drag 397 651 760 70\nwait 4\ndrag 424 497 650 110\nwait 0.3");
+             EXPECT_TRUE(sim.dump().scene().byTag(desserts::kNextButtonTag));
+         }},
+        {"the pay button",
+         [](Sim& sim) {
+             sim.run(
+                 "tap 982 615\nwait 0.6\ndrag 424 510 650 110\ntap 982 615\nwait 0.6\n"
+                 "drag 356 558 600 120\ntap 982 615\nwait 2");
+             EXPECT_TRUE(sim.dump().scene().byTag(998));
+         }},
+    };
+}
+
 // ---- the other landed scenes
 
 bool isDepartment(const NodeView& n) {
@@ -277,6 +331,107 @@ bool isEntranceCard(const NodeView& n) {
     return showsName(n, "s90Sent.png");
 }
 
+// ---- the toy and the clothes counter
+
+bool isToyOrCloth(const NodeView& n) {
+    return n.tag() > toys_clothes::kItemTag && n.tag() <= toys_clothes::kItemTag + toys_clothes::kItems &&
+           n.z() == toys_clothes::kItemZ;
+}
+
+// The price tags and sold-out signs, the word cards and their backs once shown, the list's ticks,
+// the badges, the lion's sentence and the pay button. Not the list's silhouettes: the toy list's top
+// row rests at (95, 705), where the back button at (60, 718) covers a corner of it whatever its
+// size; nothing there takes a touch but the button.
+bool isShoppingCard(const NodeView& n) {
+    const int tag = n.tag();
+    const auto of = [tag](int base) { return tag > base && tag <= base + toys_clothes::kItems; };
+    const bool shownCard =
+        (of(toys_clothes::kWordCardTag) || of(toys_clothes::kCardBackTag)) && n.opacity() > 0;
+    return of(toys_clothes::kPriceTag) || of(toys_clothes::kTickTag) || of(toys_clothes::kBadgeTag) ||
+           shownCard || tag == 999 || (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// The listed goods still on the shelf: the ticks not yet shown.
+std::vector<NodeView> listedOnShelf(Sim& sim) {
+    std::vector<NodeView> out;
+    const Dump dump = sim.dump();
+    for (int k = 1; k <= toys_clothes::kItems; ++k) {
+        const auto tick = dump.scene().byTag(toys_clothes::kTickTag + k);
+        const auto good = dump.scene().byTag(toys_clothes::kItemTag + k);
+        if (tick && good && tick->opacity() == 0) {
+            out.push_back(*good);
+        }
+    }
+    return out;
+}
+
+std::vector<Look> shoppingLooks(const std::string& scene, const Rules& rules) {
+    return {
+        {"the list down", [scene](Sim& sim) { jump(sim, scene, 14.5); }},
+        {"a good carried with its word card",
+         [rules](Sim& sim) {
+             const engine::Point at = listedOnShelf(sim).front().wpos();
+             sim.down(at.x, at.y);
+             sim.move(at.x - 30, at.y - 60);
+             sim.advance(0.3);
+             for (const std::string& fault : brokenRules(sim, rules)) {
+                 ADD_FAILURE() << "carried: " << fault;
+             }
+             sim.up(at.x - 30, at.y - 60);
+             sim.advance(1.2);
+         }},
+        {"the list boxed and the pay button",
+         [](Sim& sim) {
+             for (const NodeView& good : listedOnShelf(sim)) {
+                 sim.drag(good.wpos().x, good.wpos().y, 575, 150, 0.3);
+                 sim.advance(0.8);
+             }
+             sim.advance(4);
+         }},
+        {"the next visit, with its badges",
+         [scene](Sim& sim) {
+             jump(sim, "chooser", 0.5);
+             jump(sim, scene, 13.6);
+         }},
+    };
+}
+
+// ---- the seafood counter
+
+bool isSeaTarget(const NodeView& n) {
+    return n.type() == "TQAnimals" || n.type() == "TQCatchTool";
+}
+
+bool isSeaCard(const NodeView& n) {
+    return showsName(n, "s90001.png") || showsName(n, "s94Sent.png") ||
+           showsName(n, "PuSent_its enough.png") ||
+           (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// The seafood counter's asset script (tests/assets/scenes/seafood.script), look by look.
+std::vector<Look> seafoodLooks() {
+    return {
+        {"the opening sentence", [](Sim& sim) { jump(sim, "seafood", 1); }},
+        {"a crab on the net with its word card",
+         [](Sim& sim) {
+             sim.run("wait 3.1167\ntap 950 540\nwait 0.6\ntap 1040 640\nwait 3.15\ntap 730 521\nwait 2.7");
+             EXPECT_TRUE(sim.dump().scene().byFrame("s90001.png"));
+         }},
+        {"the glass full, the enough sentence and the pay button",
+         [](Sim& sim) {
+             sim.run(
+                 "wait 5.9333\ntap 875 621\nwait 8.1167\ntap 643 511\nwait 8.85\ntap 839 576\n"
+                 "wait 7.9833\ntap 337 541\nwait 6.7\ndrag 821 224 821 317 0.5\nwait 1.6167\n"
+                 "tap 555 541\nwait 6.9833\ntap 441 636\nwait 5.5");
+             EXPECT_TRUE(sim.dump().scene().byFrame("s92WeighNO_10.png"));
+             EXPECT_TRUE(sim.dump().scene().find(
+                 [](const NodeView& n) { return showsName(n, "PuSent_its enough.png"); }));
+         }},
+    };
+}
+
+const Rules kShoppingRules{isToyOrCloth, isShoppingCard};
+
 std::vector<SceneFit> sceneFits() {
     return {
         {"main menu",
@@ -298,7 +453,10 @@ std::vector<SceneFit> sceneFits() {
         {"word quiz",
          {isQuizAnswer, isQuizCard},
          {{"the first question", [](Sim& sim) { jump(sim, "quiz 1", 3); }}}},
-        // The seafood, dessert, toy and clothes counters add their rows here.
+        {"seafood counter", {isSeaTarget, isSeaCard}, seafoodLooks()},
+        {"dessert counter", {isDessertTarget, isDessertCard}, dessertLooks()},
+        {"toy counter", kShoppingRules, shoppingLooks("toys", kShoppingRules)},
+        {"clothes counter", kShoppingRules, shoppingLooks("clothes", kShoppingRules)},
     };
 }
 

@@ -95,7 +95,7 @@ TEST(PlayerScript, StopsAtTheFirstWrongLineAndNamesIt) {
         int line;
     } cases[] = {
         {"wait 1\nwindow open\n", 2},
-        {"key f4", 1},
+        {"key f10", 1},
         {"window close\nkey\n", 2},
         {"wait 1\n\ntap 1\n", 3},  // the simulator's own check
     };

@@ -33,6 +33,7 @@
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
 #include "game/app/SceneTable.h"
+#include "game/counters/vegetables_fruit/ShelfData.h"
 #include "game/host/HostMethods.h"
 #include "tests/support/Sim.h"
 
@@ -658,6 +659,21 @@ TEST(PlayerTools, ScreenshotsNeverOverwriteAFileAndLeaveTheToolPanelsOut) {
     EXPECT_TRUE(s.player().toolsView().stats) << "the overlay was on for the later pictures";
 }
 
+// Pauses the game and takes a screenshot before and after the key (a script's key name): whether
+// the key changed the picture of that one frame.
+bool aKeyChangesThePicture(Session& s, const std::string& key) {
+    s.key(SDLK_p);
+    const fs::path before = s.dir() / "before.png";
+    const fs::path after = s.dir() / "after.png";
+    const PlayerScript script = parsePlayerScript("screenshot " + before.string() + "\nkey " + key +
+                                                  "\nscreenshot " + after.string() + "\n");
+    EXPECT_FALSE(script.error) << key;
+    s.player().setScript(script.lines);
+    s.ticks(10);
+    EXPECT_TRUE(fs::exists(before) && fs::exists(after)) << s.notes();
+    return readAll(before) != readAll(after);
+}
+
 // The listening quiz without sound: the overlay lists the last sounds, and with captions (C) the
 // word the lion says shows at the bottom of the picture, screenshots included.
 TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
@@ -675,17 +691,7 @@ TEST(PlayerTools, TheOverlayListsTheLastSoundsAndCaptionsShowTheSpokenWord) {
     ASSERT_FALSE(view.sounds.empty());
     EXPECT_LE(view.sounds.size(), SoundsSeen::kKept);
     EXPECT_NE(view.sounds.back().find("\"" + word + "\""), std::string::npos) << view.sounds.back();
-    // Paused, the same frame with and without the caption.
-    s.key(SDLK_p);
-    const fs::path with = s.dir() / "with.png";
-    const fs::path without = s.dir() / "without.png";
-    const PlayerScript script =
-        parsePlayerScript("screenshot " + with.string() + "\nkey c\nscreenshot " + without.string() + "\n");
-    ASSERT_FALSE(script.error);
-    s.player().setScript(script.lines);
-    s.ticks(10);
-    ASSERT_TRUE(fs::exists(with) && fs::exists(without)) << s.notes();
-    EXPECT_NE(readAll(with), readAll(without)) << "the caption is not in the picture";
+    EXPECT_TRUE(aKeyChangesThePicture(s, "c")) << "the caption is not in the picture";
     EXPECT_TRUE(s.player().toolsView().caption.empty());
 }
 
@@ -762,6 +768,35 @@ TEST(PlayerTools, WithoutPauseOnFocusLossTheGameRunsOnUnfocusedButAMinimizedWind
     s.windowEvent(SDL_WINDOWEVENT_RESTORED);
     s.ticks(10);
     EXPECT_GT(s.player().framesRun(), minimized);
+}
+
+// F4 draws the running scene's stated areas and its buttons into the picture.
+TEST(PlayerTools, F4DrawsTheScenesAreasAndButtonsIntoThePicture) {
+    Session s(640, 384, {}, "vegetables");
+    ASSERT_TRUE(s.open());
+    for (int second = 0; second < 11; ++second) {  // the stall fills and opens
+        s.player().tick(60);
+    }
+    EXPECT_TRUE(aKeyChangesThePicture(s, "f4")) << "the areas are not in the picture";
+    std::vector<std::string> names;
+    for (const AreaOutline& area : s.player().toolsView().areas) {
+        names.push_back(area.name);
+    }
+    for (const char* name : {"cell 0", "cell 4", "scale", "button"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    // The scale's area on the screen is the rectangle the counter's drop rule reads, halved by the
+    // window, y turned down.
+    const engine::Rect scale = pantrio::shelf::kVegetables.scaleArea;
+    for (const AreaOutline& area : s.player().toolsView().areas) {
+        if (area.name == "scale") {
+            EXPECT_TRUE(area.drop);
+            EXPECT_NEAR(area.corners[0].x, scale.minX() / 2, 0.01);
+            EXPECT_NEAR(area.corners[0].y, 384 - scale.minY() / 2, 0.01);
+            EXPECT_NEAR(area.corners[2].x, scale.maxX() / 2, 0.01);
+            EXPECT_NEAR(area.corners[2].y, 384 - scale.maxY() / 2, 0.01);
+        }
+    }
 }
 
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {

@@ -1,5 +1,6 @@
 // The counters that are landed: the vegetable and fruit counter (good goods onto the scale, then the
 // pay button) and the checkout (every coin into a slot of the drawer).
+#include <cstdlib>
 #include <string>
 #include <vector>
 

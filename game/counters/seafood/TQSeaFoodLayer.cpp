@@ -51,6 +51,9 @@ constexpr float kOpeningWait = 4;
 constexpr engine::Point kLionWordPoint{230, 300};
 constexpr engine::Point kLightPoint{918, 520};
 constexpr float kSmallGlassX = 758;
+// The list's x is a place in the tank; a fresh animal takes its share of the glass's width.
+constexpr float kListGlassWidth = 392;
+constexpr float kListTankWidth = 744;
 // Where the animal is held in the small glass: between these heights it follows the finger, above
 // the middle one it leaves the glass when let go.
 constexpr float kLiftLow = 50;
@@ -82,12 +85,9 @@ constexpr LaunchRow kLaunchRows[] = {
     {197, 1064, 390, 494, true, false, true, false},
 };
 
-// The splash in the glass and the glass's height, by the weight's look.
-struct LookRow {
-    int fromWeight;
-    float splashY;
-};
-constexpr LookRow kSplashRows[] = {{0, 314}, {5, 296}, {10, 269}};
+// The splash's height over the glass, by the scale's look (A, B, C), as the glass sinks with it.
+constexpr float kSplashY[] = {314, 296, 269};
+constexpr float kSplashX = 625;
 
 // Two frames a look at 0.6 s each; the glass stands lower as the scale takes more.
 constexpr WeighingScale::ScaleStyle kSeafoodScale{
@@ -223,7 +223,7 @@ void TQSeaFoodLayer::addAnimalFromTag(int kind, int target) {
     }
     const bool toGlass = target == kSmallGlass;
     engine::Sprite* container = toGlass ? smallPot_ : bigPot_;
-    const engine::Point at{entry->x * 392 / 744, toGlass ? entry->smallY : entry->y};
+    const engine::Point at{entry->x * kListGlassWidth / kListTankWidth, toGlass ? entry->smallY : entry->y};
     TQAnimals* animal = makeAnimal(*entry, container, at);
     if (animal == nullptr) {
         return;
@@ -472,14 +472,8 @@ void TQSeaFoodLayer::changeWeightState() {
 }
 
 void TQSeaFoodLayer::addFishPao() {
-    float y = kSplashRows[0].splashY;
-    for (const LookRow& row : kSplashRows) {
-        if (currentPrice_ >= row.fromWeight) {
-            y = row.splashY;
-        }
-    }
     engine::Sprite* splash = engine::Sprite::createWithFrameName(kSplashFrame);
-    splash->setPosition(625, y);
+    splash->setPosition(kSplashX, kSplashY[WeighingScale::lookFor(currentPrice_)]);
     addChild(splash, kSplashZ);
     init_Action(kSplashAnimation, 4, splash, false, 0, 0.2f);
     splash->runAction(

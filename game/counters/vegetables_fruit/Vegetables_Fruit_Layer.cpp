@@ -235,6 +235,13 @@ int Vegetables_Fruit_Layer::unitsOf(int tag) const {
     return shelf::isGoodTag(tag) && data().kinds[kind - 1].heavy ? 2 : 1;
 }
 
+void Vegetables_Fruit_Layer::touchAreas(std::vector<TouchArea>& out) const {
+    for (int cell = 0; cell < shelf::kCells; ++cell) {
+        out.push_back({"cell " + std::to_string(cell), shelf::kCellTable[cell].area, TouchArea::Kind::Tap});
+    }
+    out.push_back({"scale", data().scaleArea, TouchArea::Kind::Drop});
+}
+
 void Vegetables_Fruit_Layer::selfCheck(std::vector<std::string>& faults) const {
     int units = 0;
     for (const engine::Ptr<engine::Sprite>& item : scaleItems_) {

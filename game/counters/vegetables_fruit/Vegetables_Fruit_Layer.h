@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/base/OneByOne.h"
@@ -31,7 +32,7 @@ enum Vegetables_Fruit { Vegetables = 1, Fruit = 2 };
 // their words, weighs them and pays what the scale shows; bad items go onto the discard pile.
 //
 //   director().replaceScene(Vegetables_Fruit_Layer::scene(Vegetables), roads::throughYellow(0.4f));
-class Vegetables_Fruit_Layer : public GameBaseLayer, public SelfCheck {
+class Vegetables_Fruit_Layer : public GameBaseLayer, public SelfCheck, public TouchAreas {
 public:
     // 1 vegetables, 2 fruit; any other value opens the vegetables.
     static engine::Scene* scene(int variant) { return SceneKit::scene<Vegetables_Fruit_Layer>(variant); }
@@ -49,6 +50,8 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
+    // The five cells an item is picked from (and falls back to), and the scale it is dropped on.
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
     // ---- stocking
     void fristVselectVegetable();

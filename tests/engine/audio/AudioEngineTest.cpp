@@ -1,8 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +93,21 @@ TEST_F(AudioEngineTest, AMissingSoundIsTracedAndNeverReachesTheBackend) {
     EXPECT_EQ(trace.lines(), (std::vector<std::string>{
                                  R"({"t":0,"ev":"missing","what":"sound","name":"pubnothere.mp3"})",
                                  R"({"t":0,"ev":"missing","what":"sound","name":"nomusic.mp3"})",
+                             }));
+}
+
+// A FIFO or a device in the pack would block the backend's open for ever, or be read without end.
+TEST_F(AudioEngineTest, ASoundThatIsNoRegularFileIsMissingAndNeverReachesTheBackend) {
+    ASSERT_EQ(::mkfifo((assets.path() + "pipe.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", assets.path() + "zero.mp3");
+    AudioEngine audio(files, trace, std::make_unique<RecordingBackend>(calls));
+    EXPECT_EQ(audio.playEffect("pipe.mp3"), 0u);
+    audio.playBackgroundMusic("zero.mp3");
+    audio.preloadEffect("pipe.mp3");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{
+                                 R"({"t":0,"ev":"missing","what":"sound","name":"pipe.mp3"})",
+                                 R"({"t":0,"ev":"missing","what":"sound","name":"zero.mp3"})",
                              }));
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/resources/SpriteFrameCache.h"
 #include "tests/game/GameTrace.h"
+#include "tests/game/counters/PackWithFile.h"
 #include "tests/game/counters/SeafoodFixture.h"
 
 namespace pantrio::test {
@@ -138,6 +140,65 @@ TEST(SeafoodVisit, TheTypicalVisitFromTheMainMenuToTheCheckout) {
     const Strings atCheckout = effects(sim, pay);
     EXPECT_EQ(std::count(atCheckout.begin(), atCheckout.end(), "s97two.mp3"), 1);
     EXPECT_TRUE(sim.events("missing").empty()) << sim.traceText();
+}
+
+TEST(SeafoodVisit, EntersWithItsMusicAndLeavesWithItsPageViewAndFrames) {
+    Tank t;
+    const Strings began = analytics(t.sim, 0);
+    EXPECT_EQ(std::count(began.begin(), began.end(), "TQSeaFoodLayer/1"), 1);
+    const auto music = t.sim.lastEvent("music");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->str("file"), "s94bgmuisc.mp3");
+    EXPECT_TRUE(music->boolean("loop"));
+    t.readyNet();
+    ASSERT_EQ(t.catchKind(101), 101);  // mid-catch, with a copy on the net
+    const std::size_t mark = t.sim.mark();
+    t.sim.back();
+    t.sim.advance(1.5);
+    EXPECT_EQ(sceneChanges(t.sim, mark), Strings{"replace NewChooseLayer"});
+    const Strings ended = analytics(t.sim, mark);
+    EXPECT_EQ(std::count(ended.begin(), ended.end(), "TQSeaFoodLayer/2"), 1);
+    EXPECT_EQ(t.sim.eventsSince(mark, "music").front().str("op"), "stop");
+    for (const char* frame : {"s94bigpot.png", "s94net0003.png", "s94crab.png"}) {
+        EXPECT_EQ(engine::frames().frameByName(frame), nullptr) << frame << " stays in the frame cache";
+    }
+}
+
+// The animal list is the counter's own file: missing, the tank is empty but the counter plays and
+// can be left; an animal of a kind the counter does not know swims nowhere and weighs nothing.
+TEST(SeafoodVisit, AMissingOrOddAnimalListGivesAVisitThatPlaysAndCanBeLeft) {
+    const std::string odd =
+        R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array>)"
+        "<dict><key>tag</key><string>110</string><key>x</key><string>372</string>"
+        "<key>y</key><string>150</string><key>small_y </key><string>60</string>"
+        "<key>cout</key><string>2</string><key>image-n</key><string>s94clam_swim1.png</string>"
+        "<key>animation</key><string>s94clam_swim</string><key>scale</key><string>0.8</string>"
+        "<key>flip</key><false/></dict>"
+        "<dict><key>x</key><string>100</string></dict>"
+        "</array></plist>";
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>(), std::optional<std::string>(odd)}) {
+        SCOPED_TRACE(text ? "an odd list" : "no list");
+        const PackWithFile pack("s94animalsList.plist", text);
+        Tank t(pack.options());
+        if (!text) {
+            const Strings logs = t.sim.logs();
+            EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
+                return l.find("s94animalsList.plist") != std::string::npos;
+            }));
+        }
+        t.readyNet();
+        const std::size_t mark = t.sim.mark();
+        t.tap(Tank::aimFor({598, 507}));  // where the stranger stands, if there is one
+        ASSERT_TRUE(t.settle());
+        EXPECT_EQ(t.shownWeight(), 0);
+        EXPECT_FALSE(t.payButtonShown());
+        const Strings played = effects(t.sim, mark);
+        EXPECT_EQ(std::count(played.begin(), played.end(), "s94fishdown.mp3"), text ? 1 : 0);
+        t.sim.back();
+        t.sim.advance(1.5);
+        EXPECT_EQ(t.sim.dump().layer(), "NewChooseLayer");
+    }
 }
 
 }  // namespace
