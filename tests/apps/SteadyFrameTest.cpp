@@ -174,3 +174,48 @@ TEST(SteadyFrame, TheToyAndClothesCountersCarryAGoodWithoutAllocating) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dessert counter, the shelf open: a dessert and, on the packing table, a sticker carried by a
+// finger that moves every other frame. Between two of the lion's idle animations nothing allocates.
+void carryWithoutAllocating(pantrio::test::Sim& sim, engine::Point at, const char* what) {
+    SCOPED_TRACE(what);
+    const std::size_t mark = sim.mark();
+    ASSERT_TRUE(sim.advanceUntil([&] { return !sim.eventsSince(mark, "effect").empty(); }, 3.1));
+    sim.advance(0.95);  // the idle animation that the sound came with is over
+    sim.down(at.x, at.y);
+    // The lift's short actions, the word card and the lion's cheer at a picked sticker are over.
+    sim.advance(1.15);
+    const std::size_t before = sim.mark();
+    allocations = 0;
+    counting = true;
+    // 36 frames, over before the next idle 2.8 s after the last one's sound.
+    for (int f = 0; f < 36; ++f) {
+        if (f % 2 == 0) {
+            sim.move(at.x + static_cast<float>(f), at.y - static_cast<float>(f));
+        } else {
+            sim.frames(1);
+        }
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << "allocations over 36 frames of carrying";
+    EXPECT_EQ(sim.mark(), before) << "nothing happened meanwhile";
+}
+
+TEST(SteadyFrame, TheDessertCounterCarriesADessertAndAStickerWithoutAllocating) {
+    pantrio::test::Sim sim;
+    ASSERT_TRUE(sim.booted());
+    sim.advance(1.5);
+    ASSERT_TRUE(sim.run("scene desserts\nwait 7"));
+    carryWithoutAllocating(sim, {258, 523}, "a dessert");
+    sim.up(258, 523);
+    ASSERT_TRUE(
+        sim.run("wait 0.5\ndrag 258 523 600 160\ndrag 526 523 600 70\ndrag 794 523 760 160\n"
+                "tap 300 700\nwait 0.6\ndrag 397 651 760 70\nwait 4\n"
+                "drag 424 497 650 110\ntap 982 615\nwait 0.6\ndrag 424 510 650 110\ntap 982 615\nwait 0.6"));
+    carryWithoutAllocating(sim, {356, 558}, "a sticker");
+    sim.up(356, 558);
+}
+
+}  // namespace

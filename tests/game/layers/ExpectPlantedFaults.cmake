@@ -10,13 +10,14 @@ endif()
 foreach(expected
     "game/app/toolkit/Climbs.h: #include \"game/scenes/TQMainLayer.h\" (toolkit may not use scenes"
     "game/counters/seafood/TQSeaFoodLayer.cpp: #include \"game/counters/desserts/BuyDessertsLayer.h\" (seafood may not use desserts"
-    "game/stray/Lost.h: on no floor")
+    "game/stray/Lost.h: on no floor"
+    "game/scenes/TQMainLayer.h: #include \"apps/pantrio-sim/Simulator.h\" (the game may not use the apps")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not report '${expected}':\n${out}")
   endif()
 endforeach()
-foreach(allowed "NewChooseLayer.h\" (" "game/scenes/TQMainLayer.h: ")
+foreach(allowed "NewChooseLayer.h\" (" "HostCalls.h\" (")
   string(FIND "${out}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the checker reported an allowed include ('${allowed}'):\n${out}")
