@@ -48,7 +48,7 @@ std::string freshFile(std::set<std::string>& handedOut, const std::string& exten
     const std::string stem = "pantrio-" + timestamp();
     for (int n = 1;; ++n) {
         const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
-        const std::string path = (folder / name).string();
+        std::string path = (folder / name).string();
         if (!handedOut.contains(path) && !std::filesystem::exists(path, ignored)) {
             handedOut.insert(path);
             return path;
