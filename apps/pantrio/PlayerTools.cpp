@@ -283,6 +283,10 @@ void Player::changeTimeScale(int steps) {
     constexpr int kFastest = 3;   // 8 x
     timeScaleStep_ = std::clamp(timeScaleStep_ + steps, kSlowest, kFastest);
     realOwed_ = 0;
+    // The frames are the same at any speed; the recording says where the maker changed it, for
+    // whoever reads the bug report.
+    call("# time at " + timeScaleWords(timeScale()) + " from here (the same frames, played " +
+         (timeScale() >= 1 ? "faster)" : "slower)"));
     notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
 }
 
