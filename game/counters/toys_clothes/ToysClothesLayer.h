@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,8 @@ private:
     void placeCarried(engine::Node* good, engine::Point finger);
 
     const toys_clothes::CounterRow* row_ = nullptr;
-    std::array<engine::Point, toys_clothes::kItems>
-        shelfPlaces_;  // "toysPositionAry", one per shelf position
+    // "toysPositionAry", one a shelf position, with the pack's place for what the file lacks.
+    std::array<engine::Point, toys_clothes::kItems> shelfPlaces_;
     bool canTouch_ = false;
     int dragTag_ = -1;
     int shelfCount_ = 8;
