@@ -111,6 +111,10 @@ void ToysClothesLayer::selfCheck(std::vector<std::string>& faults) const {
         faults.push_back("the list's coins are " + std::to_string(coinCount_) + " but its goods cost " +
                          std::to_string(prices));
     }
+    if (childByTag(kPayButtonTag) != nullptr && amountToPay() != coinCount_) {
+        faults.push_back("the pay button asks " + std::to_string(amountToPay()) + " coins for a list of " +
+                         std::to_string(coinCount_));
+    }
     if ((dragTag_ != -1) != drag_.carrying()) {
         faults.push_back("the dragged tag is " + std::to_string(dragTag_) + " while " +
                          (drag_.carrying() ? "a good is carried" : "nothing is carried"));
