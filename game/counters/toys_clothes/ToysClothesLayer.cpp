@@ -71,6 +71,14 @@ engine::Sprite* ToysClothesLayer::piece(int tag) const {
     return dynamic_cast<engine::Sprite*>(childByTag(tag));
 }
 
+void ToysClothesLayer::touchAreas(std::vector<TouchArea>& out) const {
+    for (const engine::Ptr<engine::Sprite>& good : dragToyAry_) {
+        out.push_back(
+            {"good " + std::to_string(good->tag() - kItemTag), good->boundingBox(), TouchArea::Kind::Tap});
+    }
+    out.push_back({"box", kBoxArea, TouchArea::Kind::Drop});
+}
+
 void ToysClothesLayer::selfCheck(std::vector<std::string>& faults) const {
     auto has = [](const Sprites& list, const engine::Node* node) {
         return std::any_of(list.begin(), list.end(),
