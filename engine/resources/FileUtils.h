@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,9 @@ struct FileRead {
 // error is an error, never a short file; a file of more than `limit` bytes is refused rather than
 // read until memory runs out.
 FileRead readRegularFile(const std::string& path, std::size_t limit);
+// As `readRegularFile`, but only the first `head` bytes (fewer when the file is shorter): a
+// picture's size is in its first bytes. A file of more than `limit` bytes is refused all the same.
+FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head);
 
 // Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
 // renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`
@@ -53,6 +57,9 @@ public:
 
     // The full path of a file or folder, or "" when it exists in neither place.
     [[nodiscard]] std::string fullPath(const std::string& name) const;
+    // As `fullPath`, into `out` (whose room it reuses): false, and `out` empty, when not found. A
+    // name once found in the asset pack is not looked up on disk again.
+    bool locate(std::string_view name, std::string& out) const;
     [[nodiscard]] bool exists(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
     // As `readFile`, with the reason when there is nothing ("is not found", or `readRegularFile`'s).
@@ -86,6 +93,12 @@ private:
 
     std::string assets_;    // ends in '/' (or empty when there is no pack)
     std::string writable_;  // ends in '/'
+    // Names found in the pack and their full paths (the pack is read-only while the game runs).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> packFound_;
 };
 
 }  // namespace engine
