@@ -261,7 +261,10 @@ bool isDessertTarget(const NodeView& n) {
 
 bool isDessertCard(const NodeView& n) {
     const int tag = n.tag();
-    return (tag >= desserts::kPriceTagTag && tag < desserts::kPriceTagTag + 8) ||
+    // A closed cover, down over its dessert, is on the screen as a whole; an open one swings up.
+    const bool closedCover = (tag == desserts::kCovers[0].tag || tag == desserts::kCovers[1].tag) &&
+                             n.rot() == 0 && n.pos().y < desserts::kCovers[0].up.y;
+    return closedCover || (tag >= desserts::kPriceTagTag && tag < desserts::kPriceTagTag + 8) ||
            showsName(n, "s90001.png") || tag == desserts::kNextButtonTag ||
            (tag == desserts::kBoardTag && n.pos() == desserts::kBoardUp) ||
            (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
