@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# The browser build's end-to-end test: builds the web preset, plays tests/web/visit.script in the page
+# The browser build's end-to-end test: plays tests/web/visit.script in the page
 # in headless Chromium and in the simulator with the same seed and clock, and compares the traces.
 # They must be the same line for line (the scene changes, sounds and host calls among them, in the
-# same order): the page runs the same game on the same frames. Needs build/default (the simulator
-# and the asset pack) and the web preset's tools; scripts/test checks for them first.
+# same order): the page runs the same game on the same frames. Needs build/default (the simulator)
+# and build/web, which scripts/test builds first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-jobs=${1:-3}
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-
-cmake --preset web >/dev/null
-cmake --build --preset web -j "$jobs"
+for built in build/default/apps/pantrio-sim/pantrio-sim build/web/apps/web/pantrio.js; do
+  [ -e "$built" ] || { echo "web: $built is not built"; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -87,7 +87,7 @@ def main():
                 text = match.group(1)
                 if text.startswith("{"):
                     lines.append(text)
-                elif text.startswith("pantrio-web:") or "Error" in text:
+                elif (text.startswith("pantrio-web:") and " host " not in text) or "Error" in text:
                     print(text, file=sys.stderr)
                 if text in DONE:
                     finished = text
