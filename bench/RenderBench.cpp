@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/director/Director.h"
@@ -82,6 +83,71 @@ void sceneWalk(benchmark::State& state) {
     }
 }
 
+// A game's frame without drawing: an update that moves one sprite in `state.range(1)` (every
+// sprite when 1), then the walk that turns the tree into a draw list. The walk keeps each node's
+// world transform, so what it costs follows what moved.
+void updateAndWalk(benchmark::State& state) {
+    SpriteScene scene(static_cast<int>(state.range(0)), true);
+    const auto& sprites = scene.engine().director().runningScene()->children();
+    const std::size_t every = static_cast<std::size_t>(state.range(1));
+    engine::SceneDrawer walker;
+    engine::DrawList list;
+    float shift = 0;
+    for (auto _ : state) {
+        shift = shift > 100 ? 0 : shift + 0.5f;
+        for (std::size_t i = 0; i < sprites.size(); i += every) {
+            sprites[i]->setPosition(static_cast<float>(60 + (i * 37) % 1160) + shift,
+                                    static_cast<float>(60 + (i * 53) % 650));
+        }
+        list.clear();
+        walker.build(scene.engine().director(), kOutput, list);
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+}
+
+// The same frame written by hand: sprites as plain records, the moved ones updated, then every
+// corner of every sprite worked out again into a list of vertices (no tree, no cache, no colour).
+void handWrittenUpdateAndWalk(benchmark::State& state) {
+    struct Record {
+        float x, y, turn;
+    };
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    const std::size_t every = static_cast<std::size_t>(state.range(1));
+    std::vector<Record> records(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        records[i] = {static_cast<float>(60 + (i * 37) % 1160), static_cast<float>(60 + (i * 53) % 650),
+                      static_cast<float>(i * 7 % 360)};
+    }
+    std::vector<engine::Point> corners(count * 4);
+    float shift = 0;
+    for (auto _ : state) {
+        shift = shift > 100 ? 0 : shift + 0.5f;
+        for (std::size_t i = 0; i < count; i += every) {
+            records[i].x = static_cast<float>(60 + (i * 37) % 1160) + shift;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Record& r = records[i];
+            const engine::AffineTransform world = engine::AffineTransform::translation(r.x, r.y)
+                                                      .after(engine::AffineTransform::rotation(r.turn))
+                                                      .after(engine::AffineTransform::translation(-50, -50));
+            corners[i * 4] = world.apply(engine::Point(0, 0));
+            corners[i * 4 + 1] = world.apply(engine::Point(100, 0));
+            corners[i * 4 + 2] = world.apply(engine::Point(100, 100));
+            corners[i * 4 + 3] = world.apply(engine::Point(0, 100));
+        }
+        benchmark::DoNotOptimize(corners.data());
+    }
+}
+
+// Sprites, and one in how many moves each frame.
+void walkSizes(benchmark::internal::Benchmark* b) {
+    for (const long every : {1, 10}) {
+        for (const long sprites : {100, 1000, 10000}) {
+            b->Args({sprites, every});
+        }
+    }
+}
+
 void softwareFrame(benchmark::State& state) {
     SpriteScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     engine::SoftwareRenderer renderer(&scene.engine().textures(), kOutput);
@@ -124,6 +190,8 @@ void openGlFrame(benchmark::State& state) {
 
 // Arguments: sprites, modulated (turned, tinted, half transparent).
 BENCHMARK(sceneWalk)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(updateAndWalk)->Apply(walkSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(handWrittenUpdateAndWalk)->Apply(walkSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(softwareFrame)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(openGlFrame)->Args({300, 0})->Args({300, 1})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 

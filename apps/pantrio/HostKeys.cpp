@@ -20,7 +20,7 @@ constexpr std::array kHostKeys = {
 };
 
 // The user centre's text is a short JSON; a larger file is not one.
-constexpr std::size_t kMaxLevelsInfoBytes = 64 * 1024;
+constexpr std::size_t kMaxLevelsInfoBytes = std::size_t{64} * 1024;
 
 // The text of the levels file as one script line: a line end at its end is the file's, any other
 // would cut the recorded line.

@@ -182,13 +182,13 @@ private:
     double updateSeconds_ = 0;
     double drawSeconds_ = 0;
     double framesPerSecond_ = 0;
+    double realOwed_ = 0;  // real seconds not yet run as game frames
     std::uint64_t lastTickCounter_ = 0;
     std::optional<engine::Point> mouseDesign_;
     int stepsOwed_ = 0;
     int musicVolume_ = -1;
     int inspectUp_ = 0;      // Tab presses: how many parents above the node under the mouse
     int timeScaleStep_ = 0;  // the time scale is 2 to this power
-    double realOwed_ = 0;    // real seconds not yet run as game frames
     bool paused_ = false;
     bool muted_ = false;
     bool inspecting_ = false;

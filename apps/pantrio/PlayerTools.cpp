@@ -48,7 +48,7 @@ std::string freshFile(std::set<std::string>& handedOut, const std::string& exten
     const std::string stem = "pantrio-" + timestamp();
     for (int n = 1;; ++n) {
         const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
-        const std::string path = (folder / name).string();
+        std::string path = (folder / name).string();
         if (!handedOut.contains(path) && !std::filesystem::exists(path, ignored)) {
             handedOut.insert(path);
             return path;
@@ -283,6 +283,10 @@ void Player::changeTimeScale(int steps) {
     constexpr int kFastest = 3;   // 8 x
     timeScaleStep_ = std::clamp(timeScaleStep_ + steps, kSlowest, kFastest);
     realOwed_ = 0;
+    // The frames are the same at any speed; the recording says where the maker changed it, for
+    // whoever reads the bug report.
+    call("# time at " + timeScaleWords(timeScale()) + " from here (the same frames, played " +
+         (timeScale() >= 1 ? "faster)" : "slower)"));
     notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
 }
 

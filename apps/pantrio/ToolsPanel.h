@@ -15,42 +15,43 @@
 
 namespace pantrio::player {
 
-// What the player's tools show this frame, gathered by the player.
+// What the player's tools show this frame, gathered by the player. Grouped by size, large first,
+// so that the struct wastes little space; each field says which tool shows it.
 struct ToolsView {
     // The overlay (F1), in the top-left corner.
-    bool stats = false;
     double framesPerSecond = 0;
     double updateMs = 0;  // the game's frame without its drawing
     double drawMs = 0;
-    std::string layer;
-    SceneCounts counts;
     double simSeconds = 0;
     std::uint64_t frame = 0;
-    std::optional<engine::Point> lastTouch;  // design points
-    bool recording = false;
-    bool muted = false;
+    SceneCounts counts;
+    std::string layer;
     std::vector<std::string> sounds;  // the last sounds that started, the newest last
     // The spoken word's caption, drawn into the picture ("" none).
     std::string caption;
     // The running scene's touch and drop areas and buttons (F4), drawn into the picture.
-    bool showAreas = false;
     std::vector<AreaOutline> areas;
-    // Shown in the top-right corner whenever the game is paused (P), or time runs faster or slower
-    // than 1x ([ and ]).
-    bool paused = false;
+    // The time scale ([ and ]), in the overlay, and in the top-right corner when it is not 1x.
     std::string timeScale = "1x";
     // The node inspector (F2): the node's outline in output pixels, and what it is.
     std::optional<std::array<SDL_FPoint, 4>> outline;
     std::vector<std::string> nodeLines;
-    // The scene picker (F3).
-    bool picking = false;
+    // The scene picker's rows (F3).
     std::vector<std::string> picks;
-    int selected = 0;
     // The name a stand-in scene carries ("stand-in: seafood counter"), shown in the middle until
     // the real scene lands.
     std::string standIn;
     // A short note at the bottom (a saved screenshot, a recording started), while it lasts.
     std::string notice;
+    std::optional<engine::Point> lastTouch;  // the overlay: in design points
+    int selected = 0;                        // the scene picker's row
+    // Which tools show, and what the overlay marks.
+    bool stats = false;      // the overlay (F1)
+    bool showAreas = false;  // the areas (F4)
+    bool picking = false;    // the scene picker (F3)
+    bool paused = false;     // "paused" in the top-right corner (P)
+    bool recording = false;
+    bool muted = false;
 };
 
 // Draws the tools over the game, each in a corner and small, so that the game stays in sight.

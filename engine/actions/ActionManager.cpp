@@ -49,7 +49,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = find(target);
     if (entry == nullptr) {
-        byTarget_.emplace(target, entries_.size());
+        remember(target, entries_.size());
         entry = &entries_.emplace_back();
         entry->target = target;
         target->retain();
@@ -298,14 +298,17 @@ void ActionManager::compact() {
         return;
     }
     dropped_ = false;
+    // The list's room is kept from compaction to compaction; one that comes back through a
+    // destructor below finds it taken and makes do with a list of its own.
     std::vector<Node*> released;
+    released.swap(released_);
     for (Entry& entry : entries_) {
         if (entry.target == nullptr) {
             continue;
         }
         entry.slots.eraseIf([](const Slot& s) { return !s.action; });
         if (entry.slots.empty()) {
-            byTarget_.erase(entry.target);
+            forget(entry.target);
             released.push_back(std::exchange(entry.target, nullptr));
             entry.slots = {};
             ++forgotten_;
@@ -316,6 +319,29 @@ void ActionManager::compact() {
     // (or its children's) calls back into this manager.
     for (Node* target : released) {
         target->release();
+    }
+    released.clear();
+    if (released.capacity() > released_.capacity()) {
+        released.swap(released_);
+    }
+}
+
+void ActionManager::remember(const Node* target, std::size_t index) {
+    if (spareKeys_.empty()) {
+        byTarget_.emplace(target, index);
+        return;
+    }
+    auto key = std::move(spareKeys_.back());
+    spareKeys_.pop_back();
+    key.key() = target;
+    key.mapped() = index;
+    byTarget_.insert(std::move(key));
+}
+
+void ActionManager::forget(const Node* target) {
+    auto key = byTarget_.extract(target);
+    if (!key.empty() && spareKeys_.size() < kSpareKeys) {
+        spareKeys_.push_back(std::move(key));
     }
 }
 

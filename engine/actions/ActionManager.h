@@ -118,13 +118,21 @@ private:
     // Removes the forgotten entries once they are as many as the rest, so the walk skips few and
     // an entry moves (and is looked up again) only now and then.
     void dropForgotten();
+    // A target's place in `byTarget_`. A target whose actions end and start again (a lion's idle
+    // every 3 s) takes the map's room of one that went before: a steady frame allocates nothing.
+    void remember(const Node* target, std::size_t index);
+    void forget(const Node* target);
 
     // In the order targets first got an action. An entry's address lasts until the next one is
     // added: a loop that may call out holds an index, never an Entry*.
     std::vector<Entry> entries_;
     std::unordered_map<const Node*, std::size_t> byTarget_;  // index into `entries_`
-    std::size_t forgotten_ = 0;  // entries with no target left, still in `entries_`
-    int walks_ = 0;              // removals walking slots, maybe nested through callbacks
+    using Key = std::unordered_map<const Node*, std::size_t>::node_type;
+    static constexpr std::size_t kSpareKeys = 16;
+    std::vector<Key> spareKeys_;   // rooms of forgotten targets, for `remember`
+    std::vector<Node*> released_;  // room for `compact`
+    std::size_t forgotten_ = 0;    // entries with no target left, still in `entries_`
+    int walks_ = 0;                // removals walking slots, maybe nested through callbacks
     std::unordered_set<const Node*> paused_;
     std::unordered_set<const Node*> resumedThisFrame_;
     std::vector<Ptr<Action>> finished_;  // dropped during the walk of `update`, released after it

@@ -21,27 +21,41 @@ float clampVolume(float volume) {
 
 }  // namespace
 
-std::string AudioEngine::soundPath(const std::string& name) const {
+bool AudioEngine::locateSound(std::string_view name, std::string& path) const {
     // Only a regular file reaches the backend, which opens what it is given: a FIFO in the pack
     // would block the game thread in that open for ever, a device would be read without end.
-    std::string path = files_.fullPath(name);
-    return !path.empty() && files_.fileInfo(path) ? path : std::string();
+    if (files_.locate(name, path) && files_.fileInfo(path)) {
+        return true;
+    }
+    path.clear();
+    return false;
 }
 
-unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
-    const std::string path = soundPath(name);
-    if (path.empty()) {
+std::string AudioEngine::soundPath(const std::string& name) const {
+    std::string path;
+    locateSound(name, path);
+    return path;
+}
+
+unsigned AudioEngine::playEffect(std::string_view name, bool loop) {
+    // Into rooms kept from effect to effect: a sound played again and again allocates nothing here.
+    if (!locateSound(name, effectPath_)) {
         trace_.emit("missing", {{"what", "sound"}, {"name", name}});
         return 0;
     }
-    trace_.emit("effect", {{"file", name}});
+    if (effectFields_.empty()) {
+        effectFields_.emplace_back("file", Json(std::string()));
+    }
+    effectFields_[0].second.setText(name);
+    trace_.emit("effect", effectFields_);
     if (listener_) {
-        listener_(name, false);
+        effectName_.assign(name);
+        listener_(effectName_, false);
     }
     if (!backend_) {
         return nextHeadlessId_++;
     }
-    return backend_->playEffect(path, loop);
+    return backend_->playEffect(effectPath_, loop);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

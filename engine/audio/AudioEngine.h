@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/trace/Json.h"
 
 namespace engine {
 
@@ -26,7 +28,7 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // The id to stop it by; 0 when nothing plays (missing sound).
-    unsigned playEffect(const std::string& name, bool loop = false);
+    unsigned playEffect(std::string_view name, bool loop = false);
     void stopEffect(unsigned id);
     void stopAllEffects();
     void preloadEffect(const std::string& name);
@@ -58,6 +60,8 @@ private:
 
     // The full path of a sound that is a regular file, or "".
     [[nodiscard]] std::string soundPath(const std::string& name) const;
+    // As `soundPath`, into `path` (whose room it reuses); false when there is no such sound.
+    bool locateSound(std::string_view name, std::string& path) const;
 
     FileUtils& files_;
     Trace& trace_;
@@ -67,6 +71,9 @@ private:
     float effectsVolume_ = 1.0f;
     unsigned nextHeadlessId_ = 1;
     Listener listener_;
+    std::string effectPath_;     // room for `playEffect`
+    std::string effectName_;     // room for `playEffect`
+    Json::Object effectFields_;  // room for `playEffect`: its trace event
 };
 
 }  // namespace engine

@@ -113,11 +113,13 @@ void drawOwnContent(const Node& node, const AffineTransform& world, const ExactF
     }
 }
 
-void visit(const Node& node, const AffineTransform& parentWorld, const ExactFit& fit, DrawList& out) {
+void visit(const Node& node, const AffineTransform& parentWorld, const ExactFit& fit, DrawList& out,
+           bool top = false) {
     if (!node.isVisible()) {
         return;
     }
-    const AffineTransform world = parentWorld.after(node.nodeToParentTransform());
+    // Kept from the last frame unless the node or a parent changed since (Node::walkTransform).
+    const AffineTransform& world = node.walkTransform(parentWorld, top);
     const auto* clipper = dynamic_cast<const ClipsChildren*>(&node);
     if (clipper != nullptr) {
         // The box of the turned rectangle: clipping is axis-aligned on screen.
@@ -142,7 +144,12 @@ void visit(const Node& node, const AffineTransform& parentWorld, const ExactFit&
 
 void SceneDrawer::buildTree(const Node& root, const ExactFit& fit, DrawList& out) {
     const Node* parent = root.parent();
-    visit(root, parent != nullptr ? parent->nodeToWorldTransform() : AffineTransform::identity(), fit, out);
+    // A tree drawn from inside another starts from its parent's whole transform, not from a walk.
+    if (parent != nullptr) {
+        visit(root, parent->nodeToWorldTransform(), fit, out, true);
+    } else {
+        visit(root, AffineTransform::identity(), fit, out);
+    }
 }
 
 void SceneDrawer::build(Director& director, Size output, DrawList& out) {

@@ -26,9 +26,10 @@ bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
 }
 
+// A plain stat, as the filesystem library's would be, without making a path object on the way.
 bool existsAt(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 // Absolute, so that a path built from it is complete: a found file's path handed back to a lookup
@@ -61,22 +62,43 @@ FileUtils::FileUtils(const std::string& assetsDir, const std::string& writableDi
       writable_(withSlash(absoluteFolder(writableDir))) {}
 
 std::string FileUtils::fullPath(const std::string& name) const {
+    std::string path;
+    locate(name, path);
+    return path;
+}
+
+bool FileUtils::locate(std::string_view name, std::string& out) const {
+    out.clear();
     if (name.empty()) {
-        return "";
+        return false;
     }
-    if (isAbsolute(name)) {
-        return existsAt(name) ? name : "";
+    if (name.front() == '/') {
+        out.assign(name);
+        if (!existsAt(out)) {
+            out.clear();
+        }
+        return !out.empty();
+    }
+    // The pack does not change while the game runs: a name found there is looked up once.
+    if (const auto known = packFound_.find(name); known != packFound_.end()) {
+        out.assign(known->second);
+        return true;
     }
     for (const std::string* dir : {&assets_, &writable_}) {
         if (dir->empty()) {
             continue;
         }
-        std::string candidate = *dir + name;
-        if (existsAt(candidate)) {
-            return candidate;
+        out.assign(*dir);
+        out.append(name);
+        if (existsAt(out)) {
+            if (dir == &assets_) {
+                packFound_.emplace(std::string(name), out);
+            }
+            return true;
         }
     }
-    return "";
+    out.clear();
+    return false;
 }
 
 bool FileUtils::exists(const std::string& name) const {
@@ -305,13 +327,21 @@ bool FileUtils::isFolder(const std::string& path) const {
 
 std::optional<FileUtils::FileInfo> FileUtils::fileInfo(const std::string& path) const {
     struct stat st {};
-    if (::stat(resolveWritable(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // An absolute path (a sound's, looked at each time it plays) is taken as it is, with no copy.
+    const char* full = isAbsolute(path) ? path.c_str() : nullptr;
+    std::string relative;
+    if (full == nullptr) {
+        relative = resolveWritable(path);
+        full = relative.c_str();
+    }
+    if (::stat(full, &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
     return FileInfo{static_cast<std::uintmax_t>(st.st_size), static_cast<std::int64_t>(st.st_mtime)};
 }
 
 bool FileUtils::removeFile(const std::string& path) {
+    packFound_.clear();  // should the pack and the writable folder be one
     std::error_code ec;
     return fs::remove(resolveWritable(path), ec) && !ec;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -53,6 +54,9 @@ public:
 
     // The full path of a file or folder, or "" when it exists in neither place.
     [[nodiscard]] std::string fullPath(const std::string& name) const;
+    // As `fullPath`, into `out` (whose room it reuses): false, and `out` empty, when not found. A
+    // name once found in the asset pack is not looked up on disk again.
+    bool locate(std::string_view name, std::string& out) const;
     [[nodiscard]] bool exists(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
     // As `readFile`, with the reason when there is nothing ("is not found", or `readRegularFile`'s).
@@ -86,6 +90,12 @@ private:
 
     std::string assets_;    // ends in '/' (or empty when there is no pack)
     std::string writable_;  // ends in '/'
+    // Names found in the pack and their full paths (the pack is read-only while the game runs).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> packFound_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -77,7 +78,11 @@ int PlistValue::asInt() const {
     if (type_ == Type::Boolean) {
         return text_ == "true" ? 1 : 0;
     }
-    return std::atoi(text_.c_str());
+    // Not atoi: a number beyond int would be undefined there. A file's count or place past int's
+    // range is taken as its nearest end, as a whole-number reading of any number text is.
+    const long long read = std::strtoll(text_.c_str(), nullptr, 10);
+    return static_cast<int>(
+        std::clamp<long long>(read, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float PlistValue::asFloat() const {

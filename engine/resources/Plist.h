@@ -44,7 +44,8 @@ public:
 
     // The text of a scalar ("" for null, arrays and dictionaries).
     [[nodiscard]] const std::string& text() const { return text_; }
-    // atoi / atof of the text; a boolean reads as 1 or 0.
+    // The whole number (at most int's range, its nearest end beyond) or atof of the text; a boolean
+    // reads as 1 or 0.
     [[nodiscard]] int asInt() const;
     [[nodiscard]] float asFloat() const;
     [[nodiscard]] double asDouble() const;

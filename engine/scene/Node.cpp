@@ -42,6 +42,7 @@ Node::~Node() {
     }
     for (auto& child : children_) {
         child->parent_ = nullptr;
+        child->transformChanged();
     }
     if (NodeActions* actions = actionManager()) {
         actions->removeAllActionsFromTarget(this);
@@ -79,6 +80,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->z_ = z;
     child->tag_ = tag;
     child->parent_ = this;
+    child->transformChanged();
     insertChild(child);
     if (running_) {
         child->onEnter();
@@ -116,6 +118,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         return;
     }
     child->parent_ = nullptr;
+    child->transformChanged();
     const auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
@@ -178,16 +181,33 @@ Point Node::anchorPointInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 
-AffineTransform Node::nodeToParentTransform() const {
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (!toParentStale_) {
+        return toParent_;
+    }
+    toParentStale_ = false;
     const Point anchor = anchorPointInPoints();
     Point origin = position_;
     if (ignoreAnchor_) {
         origin += anchor;
     }
-    return AffineTransform::translation(origin.x, origin.y)
-        .after(AffineTransform::rotation(rotation_))
-        .after(AffineTransform::scaling(scaleX_, scaleY_))
-        .after(AffineTransform::translation(-anchor.x, -anchor.y));
+    toParent_ = AffineTransform::translation(origin.x, origin.y)
+                    .after(AffineTransform::rotation(rotation_))
+                    .after(AffineTransform::scaling(scaleX_, scaleY_))
+                    .after(AffineTransform::translation(-anchor.x, -anchor.y));
+    return toParent_;
+}
+
+const AffineTransform& Node::walkTransform(const AffineTransform& parentWorld, bool fromOutside) const {
+    const std::uint64_t parentStamp = parent_ != nullptr ? parent_->walkStamp_ : 0;
+    if (fromOutside || walkStale_ || walkVersion_ != transformVersion_ || walkParentStamp_ != parentStamp) {
+        walkWorld_ = parentWorld.after(nodeToParentTransform());
+        walkVersion_ = transformVersion_;
+        walkParentStamp_ = parentStamp;
+        walkStale_ = fromOutside;
+        ++walkStamp_;
+    }
+    return walkWorld_;
 }
 
 AffineTransform Node::parentToNodeTransform() const {
@@ -329,24 +349,24 @@ void Node::unscheduleUpdate() {
 
 void Node::update(float) {}
 
-void Node::schedule(std::string key, std::function<void(float)> callback, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::string_view key, std::function<void(float)> callback, float interval,
+                    unsigned repeat, float delay) {
     if (Scheduler* s = timers()) {
-        s->schedule(this, std::move(key), std::move(callback), interval, repeat, delay, !running_);
+        s->schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
     }
 }
 
-void Node::scheduleOnce(std::string key, std::function<void(float)> callback, float delay) {
-    schedule(std::move(key), std::move(callback), 0, 0, delay);
+void Node::scheduleOnce(std::string_view key, std::function<void(float)> callback, float delay) {
+    schedule(key, std::move(callback), 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) {
+void Node::unschedule(std::string_view key) {
     if (Scheduler* s = timers()) {
         s->unschedule(this, key);
     }
 }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     Scheduler* s = timers();
     return s != nullptr && s->isScheduled(this, key);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -71,28 +72,53 @@ public:
     void setZOrder(int z);
 
     // ---- geometry
-    void setPosition(Point position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = Point(x, y); }
+    void setPosition(Point position) {
+        position_ = position;
+        transformChanged();
+    }
+    void setPosition(float x, float y) { setPosition(Point(x, y)); }
     [[nodiscard]] Point position() const { return position_; }
-    void setAnchorPoint(Point anchor) { anchor_ = anchor; }
+    void setAnchorPoint(Point anchor) {
+        anchor_ = anchor;
+        transformChanged();
+    }
     [[nodiscard]] Point anchorPoint() const { return anchor_; }
     [[nodiscard]] Point anchorPointInPoints() const;
-    virtual void setContentSize(Size size) { contentSize_ = size; }
+    virtual void setContentSize(Size size) {
+        contentSize_ = size;
+        transformChanged();
+    }
     [[nodiscard]] Size contentSize() const { return contentSize_; }
-    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScaleX(float scale) { scaleX_ = scale; }
-    void setScaleY(float scale) { scaleY_ = scale; }
+    void setScale(float scale) {
+        scaleX_ = scaleY_ = scale;
+        transformChanged();
+    }
+    void setScaleX(float scale) {
+        scaleX_ = scale;
+        transformChanged();
+    }
+    void setScaleY(float scale) {
+        scaleY_ = scale;
+        transformChanged();
+    }
     [[nodiscard]] float scaleX() const { return scaleX_; }
     [[nodiscard]] float scaleY() const { return scaleY_; }
     // The x scale (the uniform scale when both are equal).
     [[nodiscard]] float scale() const { return scaleX_; }
     // Degrees, clockwise on screen.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformChanged();
+    }
     [[nodiscard]] float rotation() const { return rotation_; }
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchor_ = ignore;
+        transformChanged();
+    }
     [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
-    [[nodiscard]] AffineTransform nodeToParentTransform() const;
+    // Kept from call to call until the node's position, anchor, size, scale or turn changes.
+    [[nodiscard]] const AffineTransform& nodeToParentTransform() const;
     [[nodiscard]] AffineTransform parentToNodeTransform() const;
     [[nodiscard]] AffineTransform nodeToWorldTransform() const;
     [[nodiscard]] AffineTransform worldToNodeTransform() const;
@@ -101,6 +127,13 @@ public:
     // The node's content rectangle (0, 0, contentSize) as an axis-aligned box in its parent's
     // coordinates.
     [[nodiscard]] Rect boundingBox() const;
+    // The node's world transform in a walk from the top of a tree (the scene drawer's), given its
+    // parent's from the same walk: kept from walk to walk while neither the node nor any parent
+    // changed (moved, turned, scaled, re-anchored, resized or re-parented). `fromOutside` is for the
+    // top of a walk whose parent's transform comes from elsewhere: it is taken as new, and the next
+    // walk through this node works it out again.
+    [[nodiscard]] const AffineTransform& walkTransform(const AffineTransform& parentWorld,
+                                                       bool fromOutside = false) const;
 
     // ---- look
     virtual void setVisible(bool visible) { visible_ = visible; }
@@ -141,11 +174,11 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     void update(float dt) override;
-    void schedule(std::string key, std::function<void(float)> callback, float interval = 0,
+    void schedule(std::string_view key, std::function<void(float)> callback, float interval = 0,
                   unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
-    void scheduleOnce(std::string key, std::function<void(float)> callback, float delay);
-    void unschedule(const std::string& key);
-    [[nodiscard]] bool isScheduled(const std::string& key) const;
+    void scheduleOnce(std::string_view key, std::function<void(float)> callback, float delay);
+    void unschedule(std::string_view key);
+    [[nodiscard]] bool isScheduled(std::string_view key) const;
     // Stops the node's timers and its per-frame update.
     void unscheduleAllTimers();
     void pauseSchedulerAndActions();
@@ -175,6 +208,21 @@ private:
     float scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchor_ = false;
+    // The transform caches. `transformVersion_` counts the node's own changes (and its moves to
+    // another parent); a walk's transform is good while that count and the parent's `walkStamp_`
+    // (which counts the parent's recomputations) are what they were when it was worked out.
+    void transformChanged() {
+        toParentStale_ = true;
+        ++transformVersion_;
+    }
+    mutable AffineTransform toParent_;
+    mutable AffineTransform walkWorld_;
+    std::uint64_t transformVersion_ = 0;
+    mutable std::uint64_t walkVersion_ = 0;
+    mutable std::uint64_t walkParentStamp_ = 0;
+    mutable std::uint64_t walkStamp_ = 0;
+    mutable bool toParentStale_ = true;
+    mutable bool walkStale_ = true;
 
     bool visible_ = true;
     std::uint8_t opacity_ = 255;

@@ -63,15 +63,32 @@ bool Scheduler::isUpdateScheduled(const Updatable* node) const {
                        [&](const auto& e) { return e->node == node && !e->removed; });
 }
 
-void Scheduler::schedule(const void* target, std::string key, Callback callback, float interval,
+namespace {
+
+// The few ended timers worth keeping: a scene has a handful of once-timers at a time.
+constexpr std::size_t kSpareTimers = 8;
+
+}  // namespace
+
+void Scheduler::schedule(const void* target, std::string_view key, Callback callback, float interval,
                          unsigned repeat, float delay, bool paused) {
     unschedule(target, key);
     if (paused) {
         pausedTargets_.insert(target);
     }
-    auto timer = std::make_shared<Timer>();
+    std::shared_ptr<Timer> timer;
+    if (spare_.empty()) {
+        timer = std::make_shared<Timer>();
+    } else {
+        timer = std::move(spare_.back());
+        spare_.pop_back();
+        // Its key's room stays for the new key.
+        std::string room = std::move(timer->key);
+        *timer = Timer{};
+        timer->key = std::move(room);
+    }
     timer->target = target;
-    timer->key = std::move(key);
+    timer->key.assign(key);
     timer->callback = std::move(callback);
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
@@ -80,7 +97,7 @@ void Scheduler::schedule(const void* target, std::string key, Callback callback,
     timers_.push_back(std::move(timer));
 }
 
-void Scheduler::unschedule(const void* target, const std::string& key) {
+void Scheduler::unschedule(const void* target, std::string_view key) {
     for (auto& timer : timers_) {
         if (timer->target == target && timer->key == key) {
             timer->removed = true;
@@ -90,7 +107,7 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
     purge();
 }
 
-bool Scheduler::isScheduled(const void* target, const std::string& key) const {
+bool Scheduler::isScheduled(const void* target, std::string_view key) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const auto& t) { return t->target == target && t->key == key && !t->removed; });
 }
@@ -158,14 +175,32 @@ void Scheduler::purge() {
     marked_ = false;
     // A timer's callback may own the last reference to a node, whose destructor unschedules its own
     // timers and so comes back here: the removed timers go only once the list is whole again.
+    // The room of both lists is kept from purge to purge (a purge coming back through a destructor
+    // finds `gone_` taken and makes do with a list of its own).
     std::vector<std::shared_ptr<Timer>> gone;
-    std::vector<std::shared_ptr<Timer>> kept;
-    kept.reserve(timers_.size());
+    gone.swap(gone_);
+    std::size_t kept = 0;
     for (auto& timer : timers_) {
-        (timer->removed ? gone : kept).push_back(std::move(timer));
+        if (timer->removed) {
+            gone.push_back(std::move(timer));
+        } else {
+            timers_[kept++] = std::move(timer);
+        }
     }
-    timers_ = std::move(kept);
+    timers_.resize(kept);
     std::erase_if(updates_, [](const auto& e) { return e->removed; });
+    for (auto& timer : gone) {
+        // Its callback goes now, whatever it holds; a timer still held elsewhere (a callback under
+        // way) is not reused.
+        timer->callback = nullptr;
+        if (timer.use_count() == 1 && spare_.size() < kSpareTimers) {
+            spare_.push_back(std::move(timer));
+        }
+    }
+    gone.clear();
+    if (gone.capacity() > gone_.capacity()) {
+        gone.swap(gone_);
+    }
 }
 
 void Scheduler::update(float dt) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -50,10 +51,13 @@ public:
     [[nodiscard]] bool isUpdateScheduled(const Updatable* target) const;
 
     // Scheduling a key that the target already has replaces that timer (its elapsed time restarts).
-    void schedule(const void* target, std::string key, Callback callback, float interval, unsigned repeat,
-                  float delay, bool paused);
-    void unschedule(const void* target, const std::string& key);
-    [[nodiscard]] bool isScheduled(const void* target, const std::string& key) const;
+    // A timer that fired for the last time or was removed is kept for the next `schedule` (a few of
+    // them): a once-timer set again and again, as a board waiting for its icons does, allocates
+    // nothing after its first time.
+    void schedule(const void* target, std::string_view key, Callback callback, float interval,
+                  unsigned repeat, float delay, bool paused);
+    void unschedule(const void* target, std::string_view key);
+    [[nodiscard]] bool isScheduled(const void* target, std::string_view key) const;
     // Removes the target's timers and its per-frame update, and forgets its paused state.
     void unscheduleAllFor(const void* target);
     // Removes every timer and update (the engine's shutdown).
@@ -78,6 +82,8 @@ private:
 
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<std::shared_ptr<Timer>> spare_;  // ended timers kept for reuse, held nowhere else
+    std::vector<std::shared_ptr<Timer>> gone_;   // room for `purge`, so that it allocates nothing
     std::unordered_set<const void*> pausedTargets_;
     std::unordered_set<const void*> resumedThisFrame_;
     std::uint64_t nextOrder_ = 0;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,11 @@ struct StringOut {
     void Flush() {}
 };
 
-using Writer = rapidjson::Writer<StringOut>;
+// The writer's stack of open objects and arrays starts in room on the caller's stack, so that a
+// line allocates nothing but its text; a deeper nesting (a node dump) goes on to the heap.
+using StackRoom = rapidjson::MemoryPoolAllocator<>;
+using Writer = rapidjson::Writer<StringOut, rapidjson::UTF8<>, rapidjson::UTF8<>, StackRoom>;
+constexpr std::size_t kStackRoom = 1024;
 
 // The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is not one
 // (a stray continuation byte, a cut-off sequence, an overlong form, a surrogate, beyond U+10FFFF).
@@ -61,13 +66,23 @@ std::size_t sequenceLength(std::string_view s) {
 // A trace line must stay valid UTF-8 whatever text the game hands it (a host answer, a downloaded
 // file, a script line): each byte that starts no well-formed sequence becomes U+FFFD.
 void writeString(Writer& writer, const std::string& s) {
+    // Almost every text is clean: it is written as it stands, with no copy made.
     std::string_view rest(s);
-    std::string cleaned;
-    bool clean = true;
     while (!rest.empty()) {
         const std::size_t length = sequenceLength(rest);
         if (length == 0) {
-            clean = false;
+            break;
+        }
+        rest.remove_prefix(length);
+    }
+    if (rest.empty()) {
+        writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+        return;
+    }
+    std::string cleaned(s.data(), s.size() - rest.size());
+    while (!rest.empty()) {
+        const std::size_t length = sequenceLength(rest);
+        if (length == 0) {
             cleaned += "\xEF\xBF\xBD";
             rest.remove_prefix(1);
         } else {
@@ -75,8 +90,7 @@ void writeString(Writer& writer, const std::string& s) {
             rest.remove_prefix(length);
         }
     }
-    const std::string& text = clean ? s : cleaned;
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    writer.String(cleaned.data(), static_cast<rapidjson::SizeType>(cleaned.size()));
 }
 
 // Numbers in their shortest exact form (std::to_chars's), as the traces have always been written.
@@ -149,8 +163,33 @@ std::string Json::dump() const {
 
 void Json::dumpTo(std::string& out) const {
     StringOut stream{out};
-    Writer writer(stream);
+    alignas(std::max_align_t) char room[kStackRoom];
+    StackRoom stack(room, sizeof room);
+    Writer writer(stream, &stack);
     JsonWriting::write(writer, *this);
+}
+
+void Json::dumpObjectTo(std::initializer_list<const Object*> parts, std::string& out) {
+    StringOut stream{out};
+    alignas(std::max_align_t) char room[kStackRoom];
+    StackRoom stack(room, sizeof room);
+    Writer writer(stream, &stack);
+    writer.StartObject();
+    for (const Object* members : parts) {
+        for (const auto& [key, item] : *members) {
+            writeString(writer, key);
+            JsonWriting::write(writer, item);
+        }
+    }
+    writer.EndObject();
+}
+
+void Json::setText(std::string_view text) {
+    if (auto* held = std::get_if<std::string>(&value_)) {
+        held->assign(text);
+    } else {
+        value_ = std::string(text);
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,12 @@ public:
     // meaningful in a trace) are written as null to keep the line valid JSON.
     [[nodiscard]] std::string dump() const;
     void dumpTo(std::string& out) const;
+    // Appends one object made of the members of all `parts`, in order, to `out`, as a Json of
+    // them joined would dump itself, without copying or taking them.
+    static void dumpObjectTo(std::initializer_list<const Object*> parts, std::string& out);
+    // Makes this the string `text`, in the room of the string it holds (if it holds one): a field
+    // kept and filled again for each event allocates nothing for a text it has had room for.
+    void setText(std::string_view text);
 
 private:
     friend struct JsonWriting;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Trace::emit(std::string_view ev, Json::Object fields) {
+void Trace::emit(std::string_view ev, const Json::Object& fields) {
     RenderThread::check("a trace event");
     if (!active()) {
         return;
@@ -15,19 +15,21 @@ void Trace::emit(std::string_view ev, Json::Object fields) {
     // Millisecond resolution keeps lines readable and identical across runs.
     const double t = std::round(now * 1000.0) / 1000.0;
 
-    Json::Object line;
-    line.reserve(fields.size() + 2);
-    line.emplace_back("t", Json(t));
-    line.emplace_back("ev", Json(ev));
-    for (auto& field : fields) {
-        line.push_back(std::move(field));
+    // The head of the line and its text are kept from event to event, and the fields are written
+    // where they are: an event allocates nothing of its own here.
+    if (head_.empty()) {
+        head_.emplace_back("t", Json(0.0));
+        head_.emplace_back("ev", Json(std::string()));
     }
-    std::string text = Json(std::move(line)).dump();
+    head_[0].second = Json(t);
+    head_[1].second.setText(ev);
+    text_.clear();
+    Json::dumpObjectTo({&head_, &fields}, text_);
     if (out_ != nullptr) {
-        *out_ << text << '\n';
+        *out_ << text_ << '\n';
     }
     if (recording_) {
-        lines_.push_back(std::move(text));
+        lines_.push_back(text_);
     }
 }
 

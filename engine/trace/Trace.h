@@ -29,7 +29,7 @@ public:
     void setRecording(bool on) { recording_ = on; }
 
     [[nodiscard]] bool active() const { return out_ != nullptr || recording_; }
-    void emit(std::string_view ev, Json::Object fields = {});
+    void emit(std::string_view ev, const Json::Object& fields = {});
     // A sink for the platform log: each line becomes a `log` event with its `text`.
     [[nodiscard]] Log::Sink logSink() {
         return [this](const std::string& text) { emit("log", {{"text", text}}); };
@@ -43,6 +43,8 @@ private:
     std::ostream* out_ = nullptr;
     bool recording_ = false;
     std::vector<std::string> lines_;
+    Json::Object head_;  // room for `emit`: the line's time and event
+    std::string text_;   // room for `emit`
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
@@ -230,6 +232,24 @@ void NewChooseLayer::scrollViewDidZoom(engine::ScrollView* /*view*/) {}
 void NewChooseLayer::dragScrollViewSprite(engine::Point /*point*/) {}
 
 void NewChooseLayer::scrollViewStopped(TQScrollView* /*view*/) {}
+
+void NewChooseLayer::touchAreas(std::vector<TouchArea>& out) const {
+    constexpr std::string_view kEventPrefix = "BigGame_Click";
+    for (const engine::Ptr<engine::Sprite>& picture : departments_) {
+        const Department* department = departmentByTag(picture->tag());
+        const engine::Node* strip = picture->parent();
+        if (department == nullptr || strip == nullptr) {
+            continue;
+        }
+        // The box is in the strip's moving container; the area is said in the layer's points.
+        const engine::Rect box = picture->boundingBox();
+        const engine::Point low = convertToNodeSpace(strip->convertToWorldSpace({box.minX(), box.minY()}));
+        const engine::Point high = convertToNodeSpace(strip->convertToWorldSpace({box.maxX(), box.maxY()}));
+        std::string_view name = department->event;
+        name.remove_prefix(std::min(name.size(), kEventPrefix.size()));
+        out.push_back({std::string(name), engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y))});
+    }
+}
 
 void NewChooseLayer::scrollViewClick(TQScrollView* /*view*/, engine::Point point) {
     engine::audio().playEffect(kClickBig);

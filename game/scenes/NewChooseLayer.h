@@ -12,6 +12,7 @@
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
 #include "game/app/toolkit/TQScrollView.h"
+#include "game/app/toolkit/TouchAreas.h"
 
 namespace engine {
 class Touch;
@@ -26,7 +27,10 @@ namespace pantrio {
 // A tap reaches `scrollViewClick` twice: from the layer's own handler (which sees every touch first
 // and counts a touch whose x moved less than 50 points as a tap, even when it dragged the strip) and
 // from the strip's tap notice. The first choice sets busy; later calls only play the click.
-class NewChooseLayer : public engine::Layer, public TQScrollViewDelegate, public SelfCheck {
+class NewChooseLayer : public engine::Layer,
+                       public TQScrollViewDelegate,
+                       public SelfCheck,
+                       public TouchAreas {
 public:
     static engine::Scene* scene() { return SceneKit::scene<NewChooseLayer>(); }
     static NewChooseLayer* create() { return SceneKit::create<NewChooseLayer>(); }
@@ -60,6 +64,9 @@ public:
     void scrollViewClick(TQScrollView* view, engine::Point point) override;
     void dragScrollViewSprite(engine::Point point) override;
     void scrollViewStopped(TQScrollView* view) override;
+    // Each department's picture where the strip has it now (the box a tap on the strip tests),
+    // named by its department ("Seafood").
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
 

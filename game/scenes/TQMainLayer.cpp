@@ -154,6 +154,19 @@ bool TQMainLayer::onTouchBegan(engine::Touch* touch) {
     return true;
 }
 
+void TQMainLayer::touchAreas(std::vector<TouchArea>& out) const {
+    const struct {
+        const char* name;
+        const engine::Sprite* sprite;
+    } pressed[] = {
+        {"big button", bigButton_}, {"quiz", testButton_}, {"video", shipinButton_}, {"lion", lion_}};
+    for (const auto& p : pressed) {
+        if (p.sprite != nullptr) {
+            out.push_back({p.name, p.sprite->boundingBox(), TouchArea::Kind::Tap});
+        }
+    }
+}
+
 void TQMainLayer::onBackKey() {
     HostCalls::sendMSG_ColoseAPPDialog();
 }

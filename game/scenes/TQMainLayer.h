@@ -8,6 +8,7 @@
 #include "game/app/toolkit/SceneAtlases.h"
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 
 namespace engine {
 class Action;
@@ -21,7 +22,7 @@ namespace pantrio {
 
 // The main menu: the store's front with the lion, the big button into the store, the quiz button,
 // the video button, the parents' button and the place of the more-apps board.
-class TQMainLayer : public engine::Layer, public SelfCheck {
+class TQMainLayer : public engine::Layer, public SelfCheck, public TouchAreas {
 public:
     // The flag has no effect on the menu.
     static engine::Scene* scene(bool /*flag*/ = false) { return SceneKit::scene<TQMainLayer>(); }
@@ -53,6 +54,9 @@ public:
     void canClickLion();
 
     void selfCheck(std::vector<std::string>& faults) const override;
+    // The pictures a touch presses: the big button, the quiz button, the video button, the lion
+    // (their boxes, which the touch handler tests).
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
 private:
     friend class SceneKit;

@@ -1,14 +1,20 @@
-// A steady frame of the main menu allocates nothing: at 60 frames a second on a child's tablet,
+// A steady frame allocates nothing: at 60 frames a second on a child's tablet,
 // every allocation counts. This executable replaces the global operator new to count them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <ostream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/trace/Trace.h"
+#include "game/app/SceneTable.h"
 #include "game/counters/seafood/TQSeaFoodLayer.h"
 #include "game/counters/vegetables_fruit/Vegetables_Fruit_Layer.h"
 #include "tests/support/Sim.h"
@@ -51,21 +57,76 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST(SteadyFrame, TheMainMenuRunsFramesWithoutAllocating) {
-    pantrio::test::Sim sim;
-    ASSERT_TRUE(sim.booted());
-    sim.advance(5);  // the menu has come in and its opening moves are over
-    allocations = 0;
-    counting = true;
-    sim.frames(300);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0) << "allocations over 300 steady frames";
+// Takes the trace as pantrio-sim's file does, keeping nothing but a count of its lines: lines a
+// test kept in memory would be the test's allocations, not the game's.
+class DiscardingBuffer : public std::streambuf {
+public:
+    [[nodiscard]] long lines() const { return lines_; }
+
+protected:
+    int overflow(int c) override {
+        lines_ += c == '\n' ? 1 : 0;
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        lines_ += std::count(text, text + n, '\n');
+        return n;
+    }
+
+private:
+    long lines_ = 0;
+};
+
+// While it lives, the simulator's trace goes to a file that keeps nothing.
+class TraceToFile {
+public:
+    explicit TraceToFile(pantrio::test::Sim& sim) : trace_(sim.engine().trace()) {
+        trace_.setRecording(false);
+        trace_.setOutput(&out_);
+    }
+    ~TraceToFile() {
+        trace_.setOutput(nullptr);
+        trace_.setRecording(true);
+    }
+    TraceToFile(const TraceToFile&) = delete;
+    TraceToFile& operator=(const TraceToFile&) = delete;
+    [[nodiscard]] long lines() const { return buffer_.lines(); }
+
+private:
+    engine::Trace& trace_;
+    DiscardingBuffer buffer_;
+    std::ostream out_{&buffer_};
+};
+
+// Every scene of the scene table, 600 frames after it has settled (its opening over), allocates
+// nothing: the lion's idles with their sound, the main menu's board, the swimming animals and the
+// trace lines they write included. A new scene is counted here by being in the table.
+TEST(SteadyFrame, EverySceneRunsSteadyFramesWithoutAllocating) {
+    for (const pantrio::SceneEntry& entry : pantrio::sceneTable()) {
+        SCOPED_TRACE(entry.name);
+        pantrio::test::Sim sim;
+        ASSERT_TRUE(sim.booted());
+        sim.advance(1.5);
+        std::string line = std::string("scene ") + entry.name;
+        for (int i = 0; i < entry.minArgs; ++i) {
+            line += " 1";
+        }
+        ASSERT_TRUE(sim.run(line));
+        sim.advance(15);
+        const TraceToFile file(sim);
+        allocations = 0;
+        counting = true;
+        sim.frames(600);
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0)
+            << "over 600 steady frames, which wrote " << file.lines() << " trace lines";
+    }
 }
 
-// The counters' lion idles every 3 s with a sound. His animation is built once per layer: the frames
-// between the idles allocate nothing, and an idle costs only what starting two kept actions and a
-// sound costs the engine and the simulator's trace (about 25), no longer its frames, animation and
-// sequence built anew (about 80 more).
+// The counters' lion idles every 3 s with a sound. His animation is built once per layer, his
+// actions' places in the action manager and the sound's trace event are kept: an idle allocates
+// nothing (it used to build its frames, animation and sequence anew, about 80 allocations, and then
+// about 25 more in the engine and the trace).
 TEST(SteadyFrame, TheVegetableAndFruitCountersIdleWithoutRebuildingTheLion) {
     for (const int variant : {1, 2}) {
         pantrio::test::Sim sim;
@@ -73,26 +134,19 @@ TEST(SteadyFrame, TheVegetableAndFruitCountersIdleWithoutRebuildingTheLion) {
         sim.advance(1.5);
         engine::director().replaceScene(pantrio::Vegetables_Fruit_Layer::scene(variant));
         sim.advance(15);  // the opening sentence, the stall's appearance and the first idles are over
-        long framesAllocating = 0;
+        const TraceToFile file(sim);
         allocations = 0;
         counting = true;
-        for (int frame = 0; frame < 600; ++frame) {
-            const long before = allocations.load();
-            sim.frames(1);
-            if (allocations.load() != before) {
-                ++framesAllocating;
-            }
-        }
+        sim.frames(600);
         counting = false;
-        // 600 frames hold three or four idles: each starts, sounds and ends in a frame of its own.
-        EXPECT_LE(framesAllocating, 12) << "variant " << variant << ": only the idles' own frames allocate";
-        EXPECT_LE(allocations.load(), 4 * 30) << "variant " << variant << ": per idle, no animation built";
+        // 600 frames hold three or four idles, each with its sound's line.
+        EXPECT_GE(file.lines(), 3) << "variant " << variant;
+        EXPECT_EQ(allocations.load(), 0) << "variant " << variant << ": the idles allocate nothing";
     }
 }
 
 // The seafood counter in steady play: nine animals swim, turn at the edges (their moves and turning
-// pause made once each and run again), the net pulses and the light turns. Only the lion's idles
-// allocate, as at the other counters.
+// pause made once each and run again), the net pulses and the light turns; nothing allocates.
 TEST(SteadyFrame, TheSeafoodCounterSwimsAndTurnsWithoutAllocating) {
     pantrio::test::Sim sim;
     ASSERT_TRUE(sim.booted());
@@ -104,41 +158,33 @@ TEST(SteadyFrame, TheSeafoodCounterSwimsAndTurnsWithoutAllocating) {
     ASSERT_NE(layer, nullptr);
     const auto& tank = *layer->getBigGlassFishArray();
     std::vector<bool> flips(tank.size());
-    long framesAllocating = 0;
     long turnFrames = 0;
-    long turnFramesAllocating = 0;
+    const TraceToFile file(sim);
     allocations = 0;
     counting = true;
     for (int frame = 0; frame < 600; ++frame) {
         for (std::size_t i = 0; i < tank.size(); ++i) {
             flips[i] = tank[i]->isFlipX();
         }
-        const long before = allocations.load();
         sim.frames(1);
-        const bool allocated = allocations.load() != before;
         bool turned = false;
         for (std::size_t i = 0; i < tank.size(); ++i) {
             turned = turned || flips[i] != tank[i]->isFlipX();
         }
-        framesAllocating += allocated ? 1 : 0;
         turnFrames += turned ? 1 : 0;
-        turnFramesAllocating += turned && allocated ? 1 : 0;
     }
     counting = false;
-    // The 600 frames hold several turns, none of which may allocate, and three or four idles.
+    // The 600 frames hold several turns and three or four idles.
     EXPECT_GE(turnFrames, 4);
-    EXPECT_EQ(turnFramesAllocating, 0) << "of " << turnFrames << " frames with a turn";
-    EXPECT_LE(framesAllocating, 12) << "only the lion's idles allocate";
-    EXPECT_LE(allocations.load(), 4 * 30) << "per idle, no animation built";
+    EXPECT_EQ(allocations.load(), 0) << "over 600 frames with " << turnFrames << " turns";
 }
 
 }  // namespace
 
 namespace {
 
-// The toy and the clothes counter with the list down and a good in the finger, moving or held: the
-// frames between two of the lion's idle animations (whose new actions and sound the counter base
-// makes every 3 s) allocate nothing, the touch's way through the engine included.
+// The toy and the clothes counter with the list down and a good in the finger, moving or held,
+// between two of the lion's idles: nothing allocates, the touch's way through the engine included.
 TEST(SteadyFrame, TheToyAndClothesCountersCarryAGoodWithoutAllocating) {
     for (const char* scene : {"toys", "clothes"}) {
         SCOPED_TRACE(scene);
@@ -171,6 +217,51 @@ TEST(SteadyFrame, TheToyAndClothesCountersCarryAGoodWithoutAllocating) {
         EXPECT_EQ(sim.mark(), before) << "nothing happened meanwhile";
         sim.up(at.x, at.y);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The dessert counter, the shelf open: a dessert and, on the packing table, a sticker carried by a
+// finger that moves every other frame. Between two of the lion's idle animations nothing allocates.
+void carryWithoutAllocating(pantrio::test::Sim& sim, engine::Point at, const char* what) {
+    SCOPED_TRACE(what);
+    const std::size_t mark = sim.mark();
+    ASSERT_TRUE(sim.advanceUntil([&] { return !sim.eventsSince(mark, "effect").empty(); }, 3.1));
+    sim.advance(0.95);  // the idle animation that the sound came with is over
+    sim.down(at.x, at.y);
+    // The lift's short actions, the word card and the lion's cheer at a picked sticker are over.
+    sim.advance(1.15);
+    const std::size_t before = sim.mark();
+    allocations = 0;
+    counting = true;
+    // 36 frames, over before the next idle 2.8 s after the last one's sound.
+    for (int f = 0; f < 36; ++f) {
+        if (f % 2 == 0) {
+            sim.move(at.x + static_cast<float>(f), at.y - static_cast<float>(f));
+        } else {
+            sim.frames(1);
+        }
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << "allocations over 36 frames of carrying";
+    EXPECT_EQ(sim.mark(), before) << "nothing happened meanwhile";
+}
+
+TEST(SteadyFrame, TheDessertCounterCarriesADessertAndAStickerWithoutAllocating) {
+    pantrio::test::Sim sim;
+    ASSERT_TRUE(sim.booted());
+    sim.advance(1.5);
+    ASSERT_TRUE(sim.run("scene desserts\nwait 7"));
+    carryWithoutAllocating(sim, {258, 523}, "a dessert");
+    sim.up(258, 523);
+    ASSERT_TRUE(
+        sim.run("wait 0.5\ndrag 258 523 600 160\ndrag 526 523 600 70\ndrag 794 523 760 160\n"
+                "tap 300 700\nwait 0.6\ndrag 397 651 760 70\nwait 4\n"
+                "drag 424 497 650 110\ntap 982 615\nwait 0.6\ndrag 424 510 650 110\ntap 982 615\nwait 0.6"));
+    carryWithoutAllocating(sim, {356, 558}, "a sticker");
+    sim.up(356, 558);
 }
 
 }  // namespace

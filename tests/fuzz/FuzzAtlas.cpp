@@ -37,8 +37,7 @@ engine::Engine& engineWithFolder(std::string& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string folder;
     engine::Engine& engine = engineWithFolder(folder);
-    std::ofstream(folder + "atlas.plist", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    fuzzing::writeInput(folder + "atlas.plist", data, size);
     engine::SpriteFrameCache& frames = engine.frames();
     const std::size_t before = frames.count();
     frames.addFramesFromFile("atlas.plist");

@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,6 +30,12 @@ inline std::unique_ptr<engine::Engine> makeEngine(const std::string& folder) {
     config.assetsDir = folder;
     config.writableDir = folder;
     return std::make_unique<engine::Engine>(std::move(config));
+}
+
+// Writes the fuzzer's input as the file at `path`, replacing what was there.
+inline void writeInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace fuzzing

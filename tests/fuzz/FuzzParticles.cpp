@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,8 +34,7 @@ engine::Engine& engineWithFolder(std::string& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string folder;
     engine::Engine& engine = engineWithFolder(folder);
-    std::ofstream(folder + "effect.plist", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    fuzzing::writeInput(folder + "effect.plist", data, size);
     engine::ParticleSystem* effect = engine::ParticleSystem::create("effect.plist");
     if (effect == nullptr || effect->maxParticles() > 2000 || !std::isfinite(effect->lifetime())) {
         std::abort();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/counters/desserts/DessertData.h"
 #include "game/counters/toys_clothes/CounterTable.h"
 #include "game/counters/vegetables_fruit/ShelfData.h"
 #include "tests/support/Sim.h"
@@ -242,6 +243,58 @@ std::vector<Look> stallLooks(int variant, const Rules& rules) {
 
 const Rules kStallRules{isShelfItem, isCounterCard, true};
 
+// ---- the dessert counter
+
+bool isDessertTarget(const NodeView& n) {
+    const int tag = n.tag();
+    const bool offer =
+        tag >= desserts::kPackingStages.front().firstTag &&
+        tag < desserts::kPackingStages.back().firstTag + desserts::kPackingStages.back().count();
+    return n.type() == "sSprite" || tag == desserts::kCovers[0].tag || tag == desserts::kCovers[1].tag ||
+           offer || tag == desserts::kNextButtonTag;
+}
+
+bool isDessertCard(const NodeView& n) {
+    const int tag = n.tag();
+    return (tag >= desserts::kPriceTagTag && tag < desserts::kPriceTagTag + 8) ||
+           showsName(n, "s90001.png") || tag == desserts::kNextButtonTag ||
+           (tag == desserts::kBoardTag && n.pos() == desserts::kBoardUp) ||
+           (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
+}
+
+// A first visit: the shelf, a middle-row dessert's word card, the packing table, the pay button
+// (the board, gone below the screen by then, counts while it is up).
+// The top row's word cards are left out: at the card's place in the dessert they reach above the
+// top of the screen with the pack's card.
+std::vector<Look> dessertLooks() {
+    return {
+        {"the shelf settled, the covers down", [](Sim& sim) { jump(sim, "desserts", 7.2); }},
+        {"a middle-row word card, a cover open",
+         [](Sim& sim) {
+             sim.tap(300, 700);
+             sim.advance(0.6);
+             sim.down(258, 523);
+             sim.advance(0.3);
+         }},
+        {"the packing table with the next button",
+         [](Sim& sim) {
+             sim.up(258, 523);
+             sim.advance(0.4);
+             sim.run(
+                 "drag 258 523 600 160\ndrag 526 523 600 70\ndrag 794 523 760 160\n"
+                 "drag 397 651 760 70\nwait 4\ndrag 424 497 650 110\nwait 0.3");
+             EXPECT_TRUE(sim.dump().scene().byTag(desserts::kNextButtonTag));
+         }},
+        {"the pay button",
+         [](Sim& sim) {
+             sim.run(
+                 "tap 982 615\nwait 0.6\ndrag 424 510 650 110\ntap 982 615\nwait 0.6\n"
+                 "drag 356 558 600 120\ntap 982 615\nwait 2");
+             EXPECT_TRUE(sim.dump().scene().byTag(998));
+         }},
+    };
+}
+
 // ---- the other landed scenes
 
 bool isDepartment(const NodeView& n) {
@@ -401,9 +454,9 @@ std::vector<SceneFit> sceneFits() {
          {isQuizAnswer, isQuizCard},
          {{"the first question", [](Sim& sim) { jump(sim, "quiz 1", 3); }}}},
         {"seafood counter", {isSeaTarget, isSeaCard}, seafoodLooks()},
+        {"dessert counter", {isDessertTarget, isDessertCard}, dessertLooks()},
         {"toy counter", kShoppingRules, shoppingLooks("toys", kShoppingRules)},
         {"clothes counter", kShoppingRules, shoppingLooks("clothes", kShoppingRules)},
-        // The dessert counter adds its row here.
     };
 }
 

@@ -240,6 +240,19 @@ TEST_F(PlayerCommandLineTest, TheTraceIsOnDiskAsTheGamePlaysAndTheEndOfTheScript
     EXPECT_NE(o.err.find("the script has ended"), std::string::npos) << o.err;
 }
 
+// --verbose names every sound that starts as the simulator's --verbose does: the menu's music.
+TEST_F(PlayerCommandLineTest, VerboseNamesTheSoundsThatStart) {
+    std::ofstream(dir_ / "short.script") << "wait 0.5\n";
+    const Outcome o = run({"--software", "--title-card", "0", "--seed", "1", "--clock", "1700000000",
+                           "--verbose", "--script", (dir_ / "short.script").string()},
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, 30, [&] {
+                              return readAll(dir_ / "err").find("the script has ended") != std::string::npos;
+                          });
+    EXPECT_TRUE(std::regex_search(
+        o.err, std::regex(R"(\npantrio: sound [0-9]+\.[0-9]{3} s music homebackmusic\.mp3\n)")))
+        << o.err;
+}
+
 // The first column of a docs table that follows `heading` ("| `--size WxH` | ..." gives "--size WxH").
 std::set<std::string> docsColumn(const std::string& docs, const std::string& heading) {
     std::set<std::string> out;

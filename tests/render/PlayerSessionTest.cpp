@@ -384,6 +384,10 @@ TEST(PlayerRecording, SessionsAtFourTimesAndAQuarterReplayToTheSameTrace) {
             fs::remove(file);
         }
         ASSERT_NE(recording.find("\ndown 690 350\n"), std::string::npos) << recording;
+        EXPECT_NE(recording.find(key == SDLK_RIGHTBRACKET ? "\n# time at 4x from here"
+                                                          : "\n# time at 1/4x from here"),
+                  std::string::npos)
+            << recording;
         EXPECT_EQ(difference(replay(recording, writable), played), "") << recording;
         fs::remove_all(writable);
     }

@@ -269,7 +269,10 @@ TEST_F(PlayerWindowTest, AStopSignalEndsThePlayerAtOnceWithExitZero) {
         ASSERT_NE(readAll(dir_ / "trace.jsonl").find(R"("layer":"TQMainLayer")"), std::string::npos)
             << "the main menu never ran";
         ::kill(pid, stop);
-        EXPECT_EQ(waitFor(pid, 1.0), 0) << readAll(dir_ / "stdout.txt");
+        // A second; in a sanitizer build the leak check at exit comes on top, and on a loaded
+        // machine it alone may take longer.
+        const double budget = *PANTRIO_KEEP_LOADED != '\0' ? 10.0 : 1.0;
+        EXPECT_EQ(waitFor(pid, budget), 0) << readAll(dir_ / "stdout.txt");
         EXPECT_EQ(readAll(dir_ / "stdout.txt").find("leave the game?"), std::string::npos)
             << "a signal opened the exit dialog";
     }

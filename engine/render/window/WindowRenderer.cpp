@@ -54,7 +54,7 @@ bool drawsNowhereUnasked() {
 
 }  // namespace
 
-WindowRenderer::WindowRenderer(TextureCache* textures, WindowOptions options) : textures_(textures) {
+WindowRenderer::WindowRenderer(TextureCache* textures, const WindowOptions& options) : textures_(textures) {
     if (!displayNamed()) {
         std::fprintf(stderr,
                      "pantrio: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");

@@ -33,7 +33,7 @@ struct WindowOptions {
 //   engine.director().setRenderer(&window);
 class WindowRenderer final : public Renderer {
 public:
-    WindowRenderer(TextureCache* textures, WindowOptions options);
+    WindowRenderer(TextureCache* textures, const WindowOptions& options);
     ~WindowRenderer() override;
 
     [[nodiscard]] bool isOpen() const { return renderer_ != nullptr; }

@@ -104,6 +104,7 @@ bool BuyDessertsLayer::init() {
     stage = kChoosing;
     boxCount = 0;
     boxPlaceTaken = {};
+    boxPlaceItem_ = {};
     dessertIds.clear();
     for (const Kind& kind : kKinds) {
         dessertIds.emplace_back(kind.id);
@@ -335,6 +336,19 @@ void BuyDessertsLayer::selfCheck(std::vector<std::string>& faults) const {
     } else if (boxCount != kBoxSize || taken != kBoxSize) {
         faults.push_back("the box was closed with " + std::to_string(boxCount) + " desserts and " +
                          std::to_string(taken) + " places taken");
+    }
+    for (std::size_t i = 0; i < boxPlaceTaken.size(); ++i) {
+        if (boxPlaceTaken[i] != (boxPlaceItem_[i] != nullptr)) {
+            faults.push_back("box place " + std::to_string(i) + " is " +
+                             (boxPlaceTaken[i] ? "taken" : "free") + " but " +
+                             (boxPlaceItem_[i] != nullptr ? "holds a dessert" : "holds none"));
+        }
+    }
+    for (std::size_t i = 0; i < boxItems.size(); ++i) {
+        if (std::find(boxItems.begin() + static_cast<long>(i) + 1, boxItems.end(), boxItems[i]) !=
+            boxItems.end()) {
+            faults.push_back("an item stands twice in the box's list");
+        }
     }
     if (boxCount < 0 || boxCount > kBoxSize) {
         faults.push_back("the box counts " + std::to_string(boxCount) + " desserts");

@@ -75,7 +75,8 @@ private:
     [[nodiscard]] int boxPlaceUnder(const engine::Sprite* item) const;
     void intoFreePlace(sSprite* item, int place);
     void boxIsFull();
-    [[nodiscard]] int boxPlaceAt(engine::Point p) const;
+    // The box place the dessert stands on (or is on its way to), or -1.
+    [[nodiscard]] int boxPlaceOf(const engine::Node* dessert) const;
     [[nodiscard]] bool inBox(const sSprite* dessert) const;
     [[nodiscard]] bool available(const sSprite* dessert) const;
 
@@ -98,6 +99,9 @@ private:
     std::vector<engine::Ptr<engine::Sprite>> newBadges;
     int boxCount = 0;
     std::array<bool, 4> boxPlaceTaken{};
+    // Which dessert each taken place holds, and the place a dessert lifted out of the box left.
+    std::array<const engine::Node*, 4> boxPlaceItem_{};
+    int liftedFrom_ = -1;
     // The desserts in the box while choosing; from the box full on, the stuck stickers.
     std::vector<engine::Ptr<engine::Sprite>> boxItems;
     engine::Ptr<sSprite> coveredDessert1;

@@ -80,10 +80,13 @@ void BuyDessertsLayer::touchBeganChoosing(engine::Touch* touch, engine::Point p)
         }
     }
     if (engine::Sprite* item = ItemDrag::firstHit(boxItems, p)) {
+        // One still on its way into the box stops where it is and is carried from there.
+        item->stopAllActions();
         drag_.pick(item, touch, kCarriedZ);
-        const int place = boxPlaceAt(item->position());
-        if (place >= 0) {
-            boxPlaceTaken[static_cast<std::size_t>(place)] = false;
+        liftedFrom_ = boxPlaceOf(item);
+        if (liftedFrom_ >= 0) {
+            boxPlaceTaken[static_cast<std::size_t>(liftedFrom_)] = false;
+            boxPlaceItem_[static_cast<std::size_t>(liftedFrom_)] = nullptr;
         }
         return;
     }
@@ -131,13 +134,9 @@ void BuyDessertsLayer::showWordWhenTouch(sSprite* dessert) {
     }
 }
 
-int BuyDessertsLayer::boxPlaceAt(engine::Point p) const {
-    for (std::size_t i = 0; i < kBoxPlaces.size(); ++i) {
-        if (kBoxPlaces[i] == p) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+int BuyDessertsLayer::boxPlaceOf(const engine::Node* dessert) const {
+    const auto found = std::find(boxPlaceItem_.begin(), boxPlaceItem_.end(), dessert);
+    return found == boxPlaceItem_.end() ? -1 : static_cast<int>(found - boxPlaceItem_.begin());
 }
 
 int BuyDessertsLayer::boxPlaceUnder(const engine::Sprite* item) const {
@@ -160,11 +159,11 @@ void BuyDessertsLayer::touchEndedChoosing(sSprite* item) {
         lionAngryAction();
         item->setPosition(drag_.pickUpPoint());
         item->setZOrder(place >= 2 ? kBouncedOffRightZ : kDessertZ);
-        if (fromBox) {
-            const int former = boxPlaceAt(drag_.pickUpPoint());
-            if (former >= 0) {
-                boxPlaceTaken[static_cast<std::size_t>(former)] = true;
-            }
+        if (fromBox && liftedFrom_ >= 0) {
+            const auto former = static_cast<std::size_t>(liftedFrom_);
+            item->setPosition(kBoxPlaces[former]);
+            boxPlaceTaken[former] = true;
+            boxPlaceItem_[former] = item;
         }
         return;
     }
@@ -187,6 +186,7 @@ void BuyDessertsLayer::touchEndedChoosing(sSprite* item) {
 
 void BuyDessertsLayer::intoFreePlace(sSprite* item, int place) {
     boxPlaceTaken[static_cast<std::size_t>(place)] = true;
+    boxPlaceItem_[static_cast<std::size_t>(place)] = item;
     item->stopAllActions();
     item->runAction(engine::Spawn::create({
         engine::MoveTo::create(kIntoBoxMove, kBoxPlaces[static_cast<std::size_t>(place)]),

@@ -1,6 +1,6 @@
 // Packing the full box: the board with its offers, one stage after the other (box looks, ribbons,
 // stickers), the next button, and the board leaving for the pay button.
-#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/actions/Composite.h"

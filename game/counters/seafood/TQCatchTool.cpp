@@ -41,7 +41,7 @@ constexpr float kShowSeconds = 2;
 constexpr float kCarry = 1.5f;
 constexpr int kEnoughWeight = 9;
 
-// The word of each kind: its picture on the card and its sound.
+// The word of each kind: its picture on the card and its sound. A row's unused tags are 0.
 struct Word {
     int tags[3];
     const char* picture;
@@ -55,6 +55,9 @@ constexpr Word kWords[] = {
 };
 
 const Word* wordOf(int tag) {
+    if (tag <= 0) {
+        return nullptr;
+    }
     const auto* found = std::find_if(std::begin(kWords), std::end(kWords), [tag](const Word& w) {
         return std::find(std::begin(w.tags), std::end(w.tags), tag) != std::end(w.tags);
     });

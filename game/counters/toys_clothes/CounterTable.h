@@ -63,14 +63,12 @@ inline constexpr engine::Point kCarriedCardOffset{-170, 75};
 inline constexpr engine::Point kCarriedCardBackOffset{-170, 80};
 
 // The box: it waits 300 below its place until the list is down, and takes what is dropped strictly
-// inside 430 < x < 720, y < 220.
+// inside its area, 430 < x < 720 and y < 220 (the edges themselves are outside).
 inline constexpr float kBoxStartDrop = 300;
 inline constexpr engine::Point kBoxPoint{571, 191};
-inline constexpr float kBoxLeft = 430;
-inline constexpr float kBoxRight = 720;
-inline constexpr float kBoxTop = 220;
+inline constexpr engine::Rect kBoxArea{430, 0, 290, 220};
 [[nodiscard]] constexpr bool inBox(engine::Point p) {
-    return p.x > kBoxLeft && p.x < kBoxRight && p.y < kBoxTop;
+    return p.x > kBoxArea.minX() && p.x < kBoxArea.maxX() && p.y < kBoxArea.maxY();
 }
 // A boxed item with n ticks left goes to the left column when n is odd: (520, 20 n + 150).
 inline constexpr float kBoxLeftColumn = 520;

@@ -71,6 +71,14 @@ engine::Sprite* ToysClothesLayer::piece(int tag) const {
     return dynamic_cast<engine::Sprite*>(childByTag(tag));
 }
 
+void ToysClothesLayer::touchAreas(std::vector<TouchArea>& out) const {
+    for (const engine::Ptr<engine::Sprite>& good : dragToyAry_) {
+        out.push_back(
+            {"good " + std::to_string(good->tag() - kItemTag), good->boundingBox(), TouchArea::Kind::Tap});
+    }
+    out.push_back({"box", kBoxArea, TouchArea::Kind::Drop});
+}
+
 void ToysClothesLayer::selfCheck(std::vector<std::string>& faults) const {
     auto has = [](const Sprites& list, const engine::Node* node) {
         return std::any_of(list.begin(), list.end(),
@@ -110,6 +118,10 @@ void ToysClothesLayer::selfCheck(std::vector<std::string>& faults) const {
     if (prices != coinCount_) {
         faults.push_back("the list's coins are " + std::to_string(coinCount_) + " but its goods cost " +
                          std::to_string(prices));
+    }
+    if (childByTag(kPayButtonTag) != nullptr && amountToPay() != coinCount_) {
+        faults.push_back("the pay button asks " + std::to_string(amountToPay()) + " coins for a list of " +
+                         std::to_string(coinCount_));
     }
     if ((dragTag_ != -1) != drag_.carrying()) {
         faults.push_back("the dragged tag is " + std::to_string(dragTag_) + " while " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Ptr.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/toys_clothes/CounterTable.h"
@@ -25,7 +27,7 @@ namespace pantrio {
 // `toys_clothes::kCounters`:
 //
 //   bool BuyToysLayer::init() { return ToysClothesLayer::init(toys_clothes::kToys); }
-class ToysClothesLayer : public GameBaseLayer, public SelfCheck {
+class ToysClothesLayer : public GameBaseLayer, public SelfCheck, public TouchAreas {
 public:
     ~ToysClothesLayer() override;
 
@@ -36,6 +38,8 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
+    // The goods a touch can take now (their boxes, as the first hit reads them) and the box.
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
     [[nodiscard]] bool canTouch() const { return canTouch_; }
     [[nodiscard]] int dragTag() const { return dragTag_; }
@@ -92,8 +96,8 @@ private:
     void placeCarried(engine::Node* good, engine::Point finger);
 
     const toys_clothes::CounterRow* row_ = nullptr;
-    std::array<engine::Point, toys_clothes::kItems>
-        shelfPlaces_;  // "toysPositionAry", one per shelf position
+    // "toysPositionAry", one a shelf position, with the pack's place for what the file lacks.
+    std::array<engine::Point, toys_clothes::kItems> shelfPlaces_;
     bool canTouch_ = false;
     int dragTag_ = -1;
     int shelfCount_ = 8;

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -77,6 +78,10 @@ TEST(Plist, ReadsADataListWithTextsKeptAsWritten) {
     const PlistValue& other = list.at(1);
     EXPECT_EQ(other["name"].text(), "螃蟹");
     EXPECT_EQ(other["weight"].asInt(), -3);
+    // A count past int's range is its nearest end, not an undefined conversion.
+    EXPECT_EQ(parsePlist("<integer>4000000000</integer>").asInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(parsePlist("<integer>-99999999999999999999</integer>").asInt(),
+              std::numeric_limits<int>::min());
     EXPECT_FLOAT_EQ(other["price"].asFloat(), 20.0f);
     EXPECT_FALSE(other["fresh"].asBool());
     EXPECT_EQ(other["empty"].type(), Type::String);

@@ -15,8 +15,9 @@ constexpr unsigned kForever = Scheduler::kRepeatForever;
 constexpr float kFrame = 1.0f / 60;
 
 // The frames (counted from 1) on which a timer fires.
-std::vector<int> fireFrames(float interval, unsigned repeat, float delay, const std::vector<float>& deltas) {
-    Scheduler scheduler;
+// With `scheduler`'s timer "t" removed afterwards, for the next to take its room.
+std::vector<int> fireFrames(Scheduler& scheduler, float interval, unsigned repeat, float delay,
+                            const std::vector<float>& deltas) {
     int target = 0;
     int frame = 0;
     std::vector<int> fired;
@@ -26,7 +27,13 @@ std::vector<int> fireFrames(float interval, unsigned repeat, float delay, const 
         ++frame;
         scheduler.update(dt);
     }
+    scheduler.unschedule(&target, "t");
     return fired;
+}
+
+std::vector<int> fireFrames(float interval, unsigned repeat, float delay, const std::vector<float>& deltas) {
+    Scheduler scheduler;
+    return fireFrames(scheduler, interval, repeat, delay, deltas);
 }
 
 std::vector<float> steady(int count, float dt = kFrame) {
@@ -66,6 +73,13 @@ TEST(Scheduler, TimersFireOnTheFramesTheirIntervalRepeatAndDelaySay) {
     for (const TimerCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fireFrames(c.interval, c.repeat, c.delay, c.deltas), c.expected);
+    }
+    // Again in one scheduler, each timer taking the room of the one before (ended or removed): it
+    // keeps nothing of it (count of firings, time left over, freshness).
+    Scheduler reused;
+    for (const TimerCase& c : cases) {
+        SCOPED_TRACE("reused: " + c.name);
+        EXPECT_EQ(fireFrames(reused, c.interval, c.repeat, c.delay, c.deltas), c.expected);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/app/toolkit/PageView.h"
 #include "game/app/toolkit/SceneAtlases.h"
 #include "game/app/toolkit/SceneKit.h"
+#include "game/app/toolkit/SelfCheck.h"
 #include "tests/support/Sim.h"
 
 namespace pantrio::test {
@@ -133,7 +134,8 @@ TEST(SceneKit, AFailedSetUpGivesNoLayerAndAnEmptyScene) {
     EXPECT_TRUE(scene->children().empty());
 }
 
-TEST(SceneTable, EverySceneIsMadeByItsNameAndRunsWithoutMissingAssets) {
+// Every scene keeps rules of its own, which the monkey and --check ask after every frame.
+TEST(SceneTable, EverySceneIsMadeByItsNameAndRunsWithoutMissingAssetsAndKeepsItsOwnRules) {
     Sim sim;
     sim.advance(1.5);
     for (const SceneEntry& entry : sceneTable()) {
@@ -145,6 +147,10 @@ TEST(SceneTable, EverySceneIsMadeByItsNameAndRunsWithoutMissingAssets) {
         sim.advance(1.0);
         EXPECT_FALSE(sim.dump().layer().empty());
         EXPECT_TRUE(sim.eventsSince(mark, "missing").empty()) << sim.traceText();
+        const engine::Scene* running = sim.engine().director().runningScene();
+        ASSERT_TRUE(running != nullptr && !running->children().empty());
+        EXPECT_NE(dynamic_cast<const SelfCheck*>(running->children().front().get()), nullptr)
+            << sim.dump().layer() << " has no SelfCheck";
     }
     EXPECT_EQ(findScene("no-such-scene"), nullptr);
 }

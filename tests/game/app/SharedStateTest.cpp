@@ -74,8 +74,9 @@ TEST(SharedState, TheFloorsBelowReachTheApplicationsStateWithoutIt) {
 
 struct ListAccess {
     const char* name;
-    void (GameApplication::*set)(const engine::RefArray*);
-    engine::RefArray* (GameApplication::*get)() const;
+    // The lists live in the application's visit state, so the accessors are that base's members.
+    void (VisitState::*set)(const engine::RefArray*);
+    engine::RefArray* (VisitState::*get)() const;
 };
 
 void PrintTo(const ListAccess& list, std::ostream* out) {
@@ -86,8 +87,8 @@ class SharedLists : public testing::TestWithParam<ListAccess> {};
 
 TEST_P(SharedLists, SetterReplacesTheContentsOfTheSameList) {
     Sim sim;
-    GameApplication* app = GameApplication::sharedApplication();
-    ASSERT_NE(app, nullptr);
+    ASSERT_NE(GameApplication::sharedApplication(), nullptr);
+    VisitState* app = GameApplication::sharedApplication();
     const ListAccess& list = GetParam();
     engine::RefArray* held = (app->*list.get)();
 
@@ -109,12 +110,12 @@ TEST_P(SharedLists, SetterReplacesTheContentsOfTheSameList) {
     EXPECT_TRUE(held->empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryList, SharedLists,
-    testing::Values(ListAccess{"vegetable", &GameApplication::setVegetable, &GameApplication::getVegetable},
-                    ListAccess{"fruits", &GameApplication::setFruits, &GameApplication::getFruits},
-                    ListAccess{"food", &GameApplication::setFood, &GameApplication::getFood}),
-    [](const testing::TestParamInfo<ListAccess>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryList, SharedLists,
+                         testing::Values(ListAccess{"vegetable", &VisitState::setVegetable,
+                                                    &VisitState::getVegetable},
+                                         ListAccess{"fruits", &VisitState::setFruits, &VisitState::getFruits},
+                                         ListAccess{"food", &VisitState::setFood, &VisitState::getFood}),
+                         [](const testing::TestParamInfo<ListAccess>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace pantrio::test

@@ -165,7 +165,8 @@ TEST(SeafoodVisit, EntersWithItsMusicAndLeavesWithItsPageViewAndFrames) {
 }
 
 // The animal list is the counter's own file: missing, the tank is empty but the counter plays and
-// can be left; an animal of a kind the counter does not know swims nowhere and weighs nothing.
+// can be left; an animal of a kind the counter does not know (or of none) swims nowhere, weighs
+// nothing and has no word.
 TEST(SeafoodVisit, AMissingOrOddAnimalListGivesAVisitThatPlaysAndCanBeLeft) {
     const std::string odd =
         R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array>)"
@@ -174,7 +175,7 @@ TEST(SeafoodVisit, AMissingOrOddAnimalListGivesAVisitThatPlaysAndCanBeLeft) {
         "<key>cout</key><string>2</string><key>image-n</key><string>s94clam_swim1.png</string>"
         "<key>animation</key><string>s94clam_swim</string><key>scale</key><string>0.8</string>"
         "<key>flip</key><false/></dict>"
-        "<dict><key>x</key><string>100</string></dict>"
+        "<dict><key>x</key><string>100</string><key>y</key><string>150</string></dict>"
         "</array></plist>";
     for (const std::optional<std::string>& text :
          {std::optional<std::string>(), std::optional<std::string>(odd)}) {
@@ -195,6 +196,14 @@ TEST(SeafoodVisit, AMissingOrOddAnimalListGivesAVisitThatPlaysAndCanBeLeft) {
         EXPECT_FALSE(t.payButtonShown());
         const Strings played = effects(t.sim, mark);
         EXPECT_EQ(std::count(played.begin(), played.end(), "s94fishdown.mp3"), text ? 1 : 0);
+        t.tap(Tank::aimFor({258, 507}));  // where the one without a kind stands
+        ASSERT_TRUE(t.settle());
+        EXPECT_EQ(t.shownWeight(), 0);
+        const Strings all = effects(t.sim, mark);
+        for (const char* word : {"pubcrab.mp3", "pubfish.mp3", "publobster.mp3", "pubclam.mp3"}) {
+            EXPECT_EQ(std::count(all.begin(), all.end(), word), 0) << word;
+        }
+        EXPECT_EQ(std::count(all.begin(), all.end(), "s94fishdown.mp3"), text ? 2 : 0);
         t.sim.back();
         t.sim.advance(1.5);
         EXPECT_EQ(t.sim.dump().layer(), "NewChooseLayer");

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/input/TouchDispatcher.h"
 #include "tests/game/GameTrace.h"
 #include "tests/game/counters/ToysClothesFixture.h"
 
@@ -143,6 +144,15 @@ TEST(ToysClothesPlay, ATouchOnNoGoodOrOnABoxedGoodTakesNothing) {
         EXPECT_EQ(s->itemAt(shelf[i]), before[i]) << "good " << shelf[i];
     }
     EXPECT_TRUE(s->counter().canTouch());
+
+    // Not claimed: the engine keeps no touch that nobody took; a good's touch is kept.
+    const engine::TouchDispatcher& touches = s->sim.engine().touches();
+    for (const engine::Point p : {engine::Point{300, 250}, inBox, s->itemAt(s->unlisted().front())}) {
+        s->sim.down(p.x, p.y);
+        EXPECT_EQ(touches.activeTouchCount(), p == inBox || p.x == 300 ? 0u : 1u) << p.x << ", " << p.y;
+        s->sim.up(p.x, p.y);
+        s->advance(1.1);
+    }
 }
 
 struct Boxing {

@@ -70,7 +70,6 @@ TEST(ToysClothesStock, GoodsSoldOutLastVisitComeBackWithABadgeAtEitherCounter) {
     bool sawBadge = false;
     bool sawSoldOutAgain = false;
     bool sawTwinBadge = false;
-    std::optional<std::uint32_t> badgedVisit;
     for (int visit = 1; visit < 40 && !(sawBadge && sawSoldOutAgain && sawTwinBadge); ++visit) {
         const std::set<int> last = storedNumbers();
         const Shelf before = s.which;

@@ -45,6 +45,4 @@ set(game_roads
   "quiz/Fruits_TestLayer.cpp -> scenes/TQMainLayer.h"
   "quiz/Fruits_TestLayer.cpp -> scenes/NewChooseLayer.h"
   # The host's open-level request goes through the level loader.
-  "host/TQUserSingleton.cpp -> scenes/TQLoadLevelLayer.h"
-  # Not a road: the stand-in counters, until each is written.
-  "counters -> scenes/StandInLayer.h")
+  "host/TQUserSingleton.cpp -> scenes/TQLoadLevelLayer.h")

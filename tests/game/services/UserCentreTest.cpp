@@ -1,10 +1,14 @@
 // The user-centre bridge: the text with its digest, the child check in the store, and the
 // open-level road through the level loader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -99,6 +103,34 @@ TEST(UserCentre, ATextWithoutAnIntegerChildIdChangesNothingButALogLine) {
         EXPECT_EQ(countLogs(sim, mark, "checkTheChildId"), 0u);
         EXPECT_EQ(countLogs(sim, mark, "parseTheLevelsInfo: no integer childId"), 1u);
         EXPECT_TRUE(sim.eventsSince(mark, "store").empty());
+    }
+}
+
+// The settings file in a state no read can use: the game does not wait on it, plays on defaults,
+// stores the new child in a file of its own, and keeps the old one aside.
+TEST(UserCentre, ASettingsFileThatCannotBeReadLeavesTheGamePlayingOnDefaults) {
+    namespace fs = std::filesystem;
+    const std::vector<std::pair<const char*, void (*)(const std::string&)>> cases = {
+        {"a FIFO", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to an endless device",
+         [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a file whose read fails",
+         [](const std::string& file) { fs::create_symlink("/proc/self/mem", file); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        testing_support::TempFolder device;
+        const std::string file = device.path() + engine::KeyValueStore::kFileName;
+        make(file);
+        sim::Options options = Sim::defaultOptions();
+        options.writableDir = device.path();
+        Sim sim(options);
+        sim.advance(2.0);
+        EXPECT_EQ(sim.dump().layer(), "TQMainLayer");
+        sim.host(R"(levels-info {"data":{},"childId":5})");
+        EXPECT_EQ(sim.engine().store().intValue("childId"), 5);
+        EXPECT_TRUE(fs::is_regular_file(file)) << "the new child was not stored";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file + engine::KeyValueStore::kAsideSuffix)));
     }
 }
 

@@ -88,6 +88,24 @@ TEST(DessertBox, ABoxDessertMovesToAFreePlaceOrBackToItsShelfPlaceAndStopsCounti
     EXPECT_EQ(c.said(mark, "pubenough.mp3"), 1);
 }
 
+// A dessert lifted again while it still slides into its place gives that place up all the same.
+TEST(DessertBox, ADessertTakenOnItsWayIntoTheBoxFreesItsPlace) {
+    FullShelf c;
+    const std::string id = *c.dessertOfPlace(2)->user();
+    c.drag(c.pickPoint(2), kDropOnPlace[0]);
+    c.drag({592, 156}, kMoveToPlace[2]);  // the frame after the drop
+    c.advance(0.4);
+    EXPECT_EQ(c.box(), (std::map<int, std::string>{{2, id}}));
+    c.take(3, kDropOnPlace[0]);
+    EXPECT_EQ(c.box().size(), 2u) << "place 0 is free again";
+    // Bounced off a taken place it goes back to its own place, not where it was lifted.
+    c.drag(c.pickPoint(4), kDropOnPlace[1]);
+    c.drag({592, 80}, kMoveToPlace[2]);
+    c.advance(0.4);
+    EXPECT_EQ(c.box().size(), 3u);
+    EXPECT_EQ(c.box().count(1), 1u);
+}
+
 TEST(DessertBox, AShelfDessertDroppedNowhereGoesBackAtItsSize) {
     FullShelf c;
     const std::size_t mark = c.sim.mark();

@@ -230,6 +230,52 @@ TEST(DessertShelf, ACoverClosedAgainHidesItsDessertAndATurningCoverIgnoresTouche
     EXPECT_EQ(c.said(mark, soundOf(c.dessertOfPlace(1))), 0);
 }
 
+// Two pick squares may overlap (a tall dessert under an open cover over one of the middle row): the
+// touch takes the last one only, and only it says its word and grows; the other stays as it was.
+TEST(DessertShelf, WhereTwoPickSquaresOverlapOnlyTheLastDessertIsTaken) {
+    const auto square = [](const NodeView& d) {
+        return engine::Rect(d.box().minX(), d.box().minY(), kPickSquare, kPickSquare);
+    };
+    const auto overlap = [&square](DessertCounter& c) -> std::optional<engine::Point> {
+        const auto top = c.dessertOfPlace(0);
+        const auto middle = c.dessertOfPlace(2);
+        if (!top || !middle) {
+            return std::nullopt;
+        }
+        const engine::Rect a = square(*top);
+        const engine::Rect b = square(*middle);
+        const float minY = std::max(a.minY(), b.minY());
+        const float maxY = std::min(a.maxY(), b.maxY());
+        const float minX = std::max(a.minX(), b.minX());
+        const float maxX = std::min(a.maxX(), b.maxX());
+        // Below the open cover's box, which starts a little above the cover's hinge.
+        if (minY > maxY || minX > maxX || minY >= 612) {
+            return std::nullopt;
+        }
+        return engine::Point((minX + maxX) / 2, minY + 1);
+    };
+    const std::int64_t clock =
+        clockWhere(false, [&overlap](DessertCounter& c) { return overlap(c).has_value(); });
+    DessertCounter c(DessertCounter::at(clock));
+    c.waitUntilOpen();
+    c.openCover(0);
+    const engine::Point p = *overlap(c);
+    const std::string top = *c.dessertOfPlace(0)->user();
+    const std::string middle = *c.dessertOfPlace(2)->user();
+    const std::size_t mark = c.sim.mark();
+    c.sim.down(p.x, p.y);
+    c.advance(0.3);
+    // The top dessert joined the desserts that can be taken when its cover opened: it comes last.
+    EXPECT_EQ(c.dessertOfId(top)->z(), kCarriedZ);
+    EXPECT_NEAR(c.dessertOfId(top)->scaleX(), 1.15f, 0.01);
+    EXPECT_EQ(c.said(mark, soundOf(c.dessertOfId(top))), 1);
+    EXPECT_EQ(c.dessertOfId(middle)->z(), kDessertZ);
+    EXPECT_FLOAT_EQ(c.dessertOfId(middle)->scaleX(), 1.0f);
+    EXPECT_EQ(c.said(mark, soundOf(c.dessertOfId(middle))), 0);
+    c.sim.up(p.x, p.y);
+    c.advance(0.3);
+}
+
 TEST(DessertShelf, ATouchedDessertShowsItsWordCardAndLosesItsBadge) {
     const std::int64_t clock = clockWhere(true, [](DessertCounter& c) {
         const auto b = c.badged();

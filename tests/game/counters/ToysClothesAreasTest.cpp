@@ -1,0 +1,52 @@
+// The toy and clothes counters' touch and drop areas, as they state them for the player's F4: the
+// goods a touch can take now and the box, holding the points the tests touch and drop on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/counters/ToysClothesFixture.h"
+
+namespace pantrio::test {
+namespace {
+
+std::vector<std::string> areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
+    std::vector<std::string> names;
+    for (const TouchArea& area : areas) {
+        if (area.rect.containsPoint(p)) {
+            names.push_back(area.name);
+        }
+    }
+    return names;
+}
+
+TEST(ToysClothesAreas, TheGoodsOnTheShelfAndTheBoxHoldThePointsTheTestsUse) {
+    for (const Shelf which : {Shelf::Toys, Shelf::Clothes}) {
+        SCOPED_TRACE(nameOf(which));
+        Shop s(which);
+        s.waitUntilOpen();
+        std::vector<TouchArea> areas;
+        s.counter().touchAreas(areas);
+        ASSERT_EQ(areas.size(), s.onShelf().size() + 1);
+        EXPECT_EQ(areasAt(areas, kIntoBox), std::vector<std::string>{"box"});
+        EXPECT_EQ(areas.back().kind, TouchArea::Kind::Drop);
+        for (const int k : s.onShelf()) {
+            EXPECT_EQ(areasAt(areas, s.itemAt(k)), std::vector<std::string>{"good " + std::to_string(k)});
+        }
+        EXPECT_TRUE(areasAt(areas, {300, 250}).empty()) << "the place the tests use for nothing";
+        EXPECT_TRUE(areasAt(areas, kCounterPayButton).empty());
+
+        // A boxed good is no longer one a touch takes.
+        const int boxed = s.listed().front();
+        s.moveItem(boxed, kIntoBox);
+        areas.clear();
+        s.counter().touchAreas(areas);
+        for (const TouchArea& area : areas) {
+            EXPECT_NE(area.name, "good " + std::to_string(boxed));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pantrio::test
