@@ -16,11 +16,13 @@
 #include "apps/pantrio-sim/Script.h"
 #include "apps/web/PageInput.h"
 #include "apps/web/ScriptFeed.h"
+#include "apps/web/StoreSync.h"
 #include "apps/web/WebGame.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/web/WebGlRenderer.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/app/NativeEntry.h"
 
 // The page's side (apps/web/page/pantrio.html): its host stand-in and its log.
@@ -43,6 +45,7 @@ struct Page {
     std::unique_ptr<PageInput> input;
     std::unique_ptr<ScriptFeed> script;
     std::unique_ptr<engine::WebGlRenderer> renderer;
+    std::unique_ptr<StoreSync> store;
     double last = 0;
     double owed = 0;
 };
@@ -118,9 +121,10 @@ void endRun(Page& page, const char* line) {
     emscripten_cancel_main_loop();
     page.renderer.reset();
     page.input.reset();
-    page.game.reset();
+    page.game.reset();  // writes the store
     std::cout.flush();
-    pantrio_page_line(line);
+    // The line comes once the saved game is in IndexedDB: a reload after it finds it.
+    StoreSync::writeBack(line);
 }
 
 // False when the page has stopped running frames.
@@ -130,6 +134,7 @@ bool oneFrame(Page& page) {
         return false;
     }
     page.game->frame();
+    page.store->afterFrame();
     // Each frame's lines go to the console as the frame ends, not when a buffer fills.
     std::cout.flush();
     return true;
@@ -200,6 +205,7 @@ int main(int argc, char** argv) {
     page->game = std::make_unique<WebGame>(
         options, [](const std::string& method, const auto&) { pantrio_page_host(method.c_str()); });
     page->input = std::make_unique<PageInput>(page->game->engine());
+    page->store = std::make_unique<StoreSync>(page->game->engine().store().filePath());
     page->renderer = std::make_unique<engine::WebGlRenderer>(kCanvas);
     if (page->renderer->ready()) {
         page->game->engine().director().setRenderer(page->renderer.get());

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Plays a simulator script in the page, in headless Chromium, and writes the page's trace.
 
+Each --trace is one run, in order, in the same browser profile and from the same address, so a later
+run is a reload of the page: it finds what the earlier ones saved.
+
 The page is served from its build folder on a loopback port; the script is served beside it as
 "run.script" and the page feeds it into its own input path (?script=). Chromium's console lines are
 read from its log (--enable-logging=stderr); the run ends when the page says the script is done.
 
     page_run.py --page build/web/apps/web --script s.script --seed 1 --clock 1700000000 \
-        --trace out.jsonl [--screenshot out.png]
+        --trace first.jsonl [--trace reloaded.jsonl]
 """
 import argparse
 import functools
@@ -18,7 +21,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 CONSOLE = re.compile(r':INFO:CONSOLE[^\]]*\] "(.*)", source: ')
 DONE = ("pantrio-web: script done", "pantrio-web: the game closed")
@@ -59,7 +61,7 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--seed", required=True)
     parser.add_argument("--clock", required=True)
-    parser.add_argument("--trace", required=True)
+    parser.add_argument("--trace", required=True, action="append")
     parser.add_argument("--timeout", type=float, default=240)
     args = parser.parse_args()
 
@@ -72,36 +74,48 @@ def main():
     url = "http://127.0.0.1:%d/index.html?seed=%s&clock=%s&trace=1&script=run.script" % (
         port, args.seed, args.clock)
 
+    with tempfile.TemporaryDirectory() as profile:
+        try:
+            for trace in args.trace:
+                play(chromium_command(profile, url, []), trace, args.timeout)
+        finally:
+            server.shutdown()
+    return 0
+
+
+def play(command, trace, timeout):
     lines = []
     finished = None
-    with tempfile.TemporaryDirectory() as profile:
-        browser = subprocess.Popen(chromium_command(profile, url, []), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, text=True, errors="replace")
-        timer = threading.Timer(args.timeout, browser.kill)
-        timer.start()
+    browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                               errors="replace")
+    timer = threading.Timer(timeout, browser.kill)
+    timer.start()
+    try:
+        for raw in browser.stderr:
+            match = CONSOLE.search(raw)
+            if not match:
+                continue
+            text = match.group(1)
+            if text.startswith("{"):
+                lines.append(text)
+            elif (text.startswith("pantrio-web:") and " host " not in text) or "Error" in text:
+                print(text, file=sys.stderr)
+            if text in DONE:
+                finished = text
+                break
+    finally:
+        timer.cancel()
+        # Asked to end first, so that the browser writes its IndexedDB out before the next run.
+        browser.terminate()
         try:
-            for raw in browser.stderr:
-                match = CONSOLE.search(raw)
-                if not match:
-                    continue
-                text = match.group(1)
-                if text.startswith("{"):
-                    lines.append(text)
-                elif (text.startswith("pantrio-web:") and " host " not in text) or "Error" in text:
-                    print(text, file=sys.stderr)
-                if text in DONE:
-                    finished = text
-                    break
-        finally:
-            timer.cancel()
+            browser.wait(timeout=15)
+        except subprocess.TimeoutExpired:
             browser.kill()
             browser.wait()
-            server.shutdown()
-    with open(args.trace, "w") as out:
+    with open(trace, "w") as out:
         out.write("".join(line + "\n" for line in lines))
     if finished is None:
-        sys.exit("page_run.py: the page did not finish the script within %g s" % args.timeout)
-    return 0
+        sys.exit("page_run.py: the page did not finish the script within %g s" % timeout)
 
 
 if __name__ == "__main__":
