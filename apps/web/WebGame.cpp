@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/audio/web/WebAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/jni/DesktopHost.h"
@@ -28,6 +29,9 @@ WebGame::WebGame(const WebOptions& options, HostListener listener) : options_(op
     config.fixedClock = true;
     config.clockStart = options_.clock;
     config.traceOut = options_.trace ? &std::cout : nullptr;
+    if (options_.sound) {
+        config.audio = std::make_unique<engine::WebAudioBackend>();
+    }
 
     // The page is off line for the game, as the simulator is by default: the host says so.
     auto host = std::make_unique<engine::DesktopHost>(kHostMethods, false);

@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
             ok = readNumber(value, options.clock);
         } else if (name == "--trace") {
             options.trace = value == "1";
+        } else if (name == "--sound") {
+            options.sound = value != "0";
         } else if (name == "--script-file") {
             scriptFile = value;
         }
