@@ -148,6 +148,10 @@ std::string readError(int error) {
 }  // namespace
 
 FileRead readRegularFile(const std::string& path, std::size_t limit) {
+    return readRegularFileHead(path, limit, limit);
+}
+
+FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head) {
     // Looked at before it is opened, so that a device is never opened at all; and again after,
     // since the name may have changed in between.
     struct stat st {};
@@ -169,11 +173,25 @@ FileRead readRegularFile(const std::string& path, std::size_t limit) {
         ::close(fd);
         return result;
     }
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    if (head < limit && size > limit) {
+        // Refused as a whole read would refuse it, though only its head is wanted.
+        result.problem = "is larger than " + std::to_string(limit) + " bytes";
+        ::close(fd);
+        return result;
+    }
     std::string data;
-    data.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), limit));
+    data.reserve(std::min({size, limit, head}));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // A whole read reads on past its limit, to tell a file that is too large.
+        const bool headOnly = head < limit;
+        if (headOnly && data.size() >= head) {
+            result.data = std::move(data);
+            break;
+        }
+        const ssize_t n =
+            ::read(fd, buffer, headOnly ? std::min(sizeof buffer, head - data.size()) : sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }

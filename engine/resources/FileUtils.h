@@ -32,6 +32,9 @@ struct FileRead {
 // error is an error, never a short file; a file of more than `limit` bytes is refused rather than
 // read until memory runs out.
 FileRead readRegularFile(const std::string& path, std::size_t limit);
+// As `readRegularFile`, but only the first `head` bytes (fewer when the file is shorter): a
+// picture's size is in its first bytes. A file of more than `limit` bytes is refused all the same.
+FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head);
 
 // Writes `data` to a new file beside `path`, checking every write, the sync and the close, and
 // renames it over `path`; then syncs the folder. On failure nothing is left but what was at `path`

@@ -14,6 +14,12 @@ TextureCache::TextureCache(FileUtils& files, Trace& trace, Log& log)
 
 TextureCache::~TextureCache() = default;
 
+namespace {
+
+constexpr std::size_t kHeadBytes = 16384;
+
+}  // namespace
+
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* known = find(name)) {
         return known;
@@ -21,8 +27,17 @@ Texture* TextureCache::addImage(const std::string& name) {
     const std::string path = files_.fullPath(name);
     std::optional<ImageSize> size;
     if (!path.empty()) {
-        if (const std::optional<std::string> data = files_.readFile(path)) {
-            size = readImageSize(*data);
+        // The size is in the header: a PNG's in its first 33 bytes, a JPEG's mostly in its first
+        // few kilobytes (after its metadata). Only a JPEG with more metadata than the head holds
+        // is read whole.
+        const FileRead head = readRegularFileHead(path, FileUtils::kMaxReadBytes, kHeadBytes);
+        if (head.data) {
+            size = readImageSize(*head.data);
+            if (!size && head.data->size() == kHeadBytes) {
+                if (const std::optional<std::string> data = files_.readFile(path)) {
+                    size = readImageSize(*data);
+                }
+            }
         }
     }
     if (size && (size->width > kMaxSide || size->height > kMaxSide)) {

@@ -73,6 +73,22 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFailedReadIsNoShortFile) {
     EXPECT_EQ(files.read("big.plist", 5000).data, std::string(5000, 'x'));
 }
 
+// The head of a file: its first bytes, a shorter file whole; what a whole read refuses (not a
+// regular file, over the limit) is refused here too.
+TEST_F(FileUtilsTest, TheHeadOfAFileIsItsFirstBytesUnderTheSameRefusals) {
+    assets.write("long.dat", std::string(70000, 'a') + "b");
+    assets.write("short.dat", "abc");
+    ASSERT_EQ(::mkfifo((assets.path() + "pipe.png").c_str(), 0600), 0);
+    EXPECT_EQ(engine::readRegularFileHead(assets.path() + "long.dat", 100000, 16).data, std::string(16, 'a'));
+    EXPECT_EQ(engine::readRegularFileHead(assets.path() + "long.dat", 100000, 70001).data,
+              std::string(70000, 'a') + "b");
+    EXPECT_EQ(engine::readRegularFileHead(assets.path() + "short.dat", 100000, 16).data, "abc");
+    EXPECT_EQ(engine::readRegularFileHead(assets.path() + "pipe.png", 100000, 16).problem,
+              "is a FIFO, not a regular file");
+    EXPECT_EQ(engine::readRegularFileHead(assets.path() + "long.dat", 4096, 16).problem,
+              "is larger than 4096 bytes");
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     const std::string target = writable.path() + "store.json";
     ASSERT_TRUE(files.writeFileAtomically(target, "old"));

@@ -60,6 +60,27 @@ TEST_F(TextureCacheTest, LoadsEachPictureOnceWithItsSize) {
     EXPECT_TRUE(trace.lines().empty());
 }
 
+// The size is read from the head of the file; a JPEG whose frame header lies past it (behind much
+// metadata) is read whole, and a picture with a damaged header stays missing however long it is.
+TEST_F(TextureCacheTest, ThePictureSizeComesFromTheHeadAndFromTheWholeFileOnlyWhenNeeded) {
+    std::string metadata;
+    for (int i = 0; i < 4; ++i) {
+        metadata += jpegSegment(0xE1, std::string(60000, '\x20'));
+    }
+    assets.write("camera.jpg",
+                 bytes({0xFF, 0xD8}) + metadata + jpegFrame(0xC0, 640, 480) + bytes({0xFF, 0xD9}));
+    assets.write("long.png", pngHeader(64, 32) + std::string(100000, '\x01'));
+    assets.write("damaged.png", std::string(100000, '\x01'));
+    const Texture* camera = cache.addImage("camera.jpg");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->width(), 640);
+    EXPECT_EQ(camera->height(), 480);
+    const Texture* longPicture = cache.addImage("long.png");
+    ASSERT_NE(longPicture, nullptr);
+    EXPECT_EQ(longPicture->width(), 64);
+    EXPECT_EQ(cache.addImage("damaged.png"), nullptr);
+}
+
 TEST_F(TextureCacheTest, AMissingOrUnreadablePictureIsTracedAndGivesNull) {
     EXPECT_EQ(cache.addImage("s94nothere.png"), nullptr);
     EXPECT_EQ(cache.addImage("notes.txt"), nullptr);
