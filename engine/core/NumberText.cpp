@@ -46,7 +46,7 @@ std::string fixedForm(double v, const std::string& digits, int exponent) {
         std::snprintf(buf, sizeof buf, "%.0f", v);
         return buf;
     }
-    const auto point = static_cast<std::size_t>(exponent + 1);
+    const std::size_t point = static_cast<std::size_t>(exponent) + 1;
     return digits.substr(0, point) + "." + digits.substr(point);
 }
 
