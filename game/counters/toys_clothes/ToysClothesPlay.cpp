@@ -56,8 +56,9 @@ bool ToysClothesLayer::onTouchBegan(engine::Touch* touch) {
     const int k = itemOf(item->tag());
     canTouch_ = false;
     dragTag_ = item->tag();
-    // A good still on its way back to the shelf is taken from where it is.
-    for (const int tag : {kItemTag, kWordCardTag, kCardBackTag}) {
+    // A good still on its way back to the shelf is taken from where it is, and its shadow does not
+    // come back on the shelf under the finger.
+    for (const int tag : {kItemTag, kShadowTag, kWordCardTag, kCardBackTag}) {
         if (engine::Node* node = childByTag(tag + k)) {
             node->stopAllActions();
         }

@@ -307,7 +307,13 @@ void ToysClothesLayer::changePaper() {
 
 void ToysClothesLayer::resetCanTouch() {
     canTouch_ = true;
+    // The shelf can open while a good is still in the finger (a drop's delay and the packing's end
+    // each open it); that good keeps its word card until it is let go.
+    const int carried = dragTag_ != -1 ? dragTag_ - kItemTag : 0;
     for (int tag = kWordCardTag + 1; tag <= kCardBackTag + kItems; ++tag) {
+        if (carried != 0 && (tag == kWordCardTag + carried || tag == kCardBackTag + carried)) {
+            continue;
+        }
         if (engine::Node* card = childByTag(tag)) {
             card->runAction(engine::FadeTo::create(0.01f, 0));
         }

@@ -214,6 +214,44 @@ TEST(ToysClothesPlay, TheListedGoodsStackInTheBoxThenItIsWrappedAndPaid) {
     }
 }
 
+// Once the list is boxed the shelf opens again while the packing's last steps are still to come;
+// a good carried through them keeps its word card, and one taken again on its way back to the
+// shelf keeps its shadow hidden.
+TEST(ToysClothesPlay, AGoodCarriedWhileThePackingEndsKeepsItsCardAndHidesItsShadow) {
+    for (const bool takenOnItsWayBack : {false, true}) {
+        SCOPED_TRACE(takenOnItsWayBack ? "taken again on its way back" : "carried from the shelf");
+        auto s = openShop(Shelf::Clothes);
+        const std::vector<int> list = s->listed();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            s->moveItem(list[i], kIntoBox, i + 1 < list.size() ? 0.7 : 0);
+        }
+        // 3 s after the last drop the shelf opens; the pay button comes 0.5 s later.
+        s->advance(3.05);
+        ASSERT_TRUE(s->counter().canTouch());
+        const int k = s->unlisted().front();
+        engine::Point at = s->itemAt(k);
+        if (takenOnItsWayBack) {
+            s->drag(at, {at.x, at.y - 60}, 0.1);
+            s->advance(0.35);  // the pay button has opened the shelf; the good is still flying home
+            ASSERT_TRUE(s->counter().canTouch());
+            ASSERT_NE(s->itemAt(k), at);
+            at = s->itemAt(k);
+        }
+        s->sim.down(at.x, at.y);
+        s->sim.move(at.x + 5, at.y + 5);
+        s->advance(0.7);
+        ASSERT_EQ(s->counter().dragTag(), toys_clothes::kItemTag + k);
+        ASSERT_TRUE(s->childByTag(998)) << "the pay button came while the good was carried";
+        EXPECT_EQ(s->childByTag(toys_clothes::kWordCardTag + k)->opacity(), 255);
+        EXPECT_EQ(s->childByTag(toys_clothes::kCardBackTag + k)->opacity(), 255);
+        EXPECT_EQ(s->childByTag(toys_clothes::kShadowTag + k)->opacity(), 0);
+        s->sim.up(at.x + 5, at.y + 5);
+        s->advance(1.1);
+        EXPECT_EQ(s->childByTag(toys_clothes::kWordCardTag + k)->opacity(), 0);
+        EXPECT_EQ(s->childByTag(toys_clothes::kShadowTag + k)->opacity(), 255);
+    }
+}
+
 TEST(ToysClothesPlay, AfterTheListEveryDropIsRefused) {
     auto s = openShop(Shelf::Clothes);
     for (const int k : s->listed()) {
