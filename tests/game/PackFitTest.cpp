@@ -1,7 +1,8 @@
 // The asset pack against the places the game gives its pictures, over every scene's settled look:
 // no touch target lies under the back button (a tap would pick it and leave the scene), every card
-// and button lies inside the design area and clear of the back button, and the goods on a scale show
-// above its face in every look. One row a scene; a new counter adds its row.
+// and button lies inside the design area and clear of the back button, the pictures a scene shows
+// whole (a scale, a net) stay inside the design area, and the goods on a scale show above its face in
+// every look. One row a scene; a new counter adds its row.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,6 +95,7 @@ struct Rules {
     Match touchTarget;  // nodes a touch picks
     Match card;         // cards and buttons
     bool scale = false;
+    Match whole = {};  // pictures that show whole: no edge cut off by the screen
 };
 
 // The three rules over the scene as it is now; one sentence per broken rule.
@@ -129,6 +131,9 @@ std::vector<std::string> brokenRules(Sim& sim, const Rules& rules) {
         }
         if (card && !inside(p.box, kDesign)) {
             faults.push_back("outside the design area: " + describe(p));
+        }
+        if (rules.whole && rules.whole(p.node) && !inside(p.box, kDesign)) {
+            faults.push_back("cut off by the screen's edge: " + describe(p));
         }
         if (rules.scale && scaleFace && p.node.z() == shelf::kScaleItemZ &&
             p.box.origin.y < scaleFace->origin.y + scaleFace->size.height - kSlack) {
@@ -256,7 +261,10 @@ bool isDessertTarget(const NodeView& n) {
 
 bool isDessertCard(const NodeView& n) {
     const int tag = n.tag();
-    return (tag >= desserts::kPriceTagTag && tag < desserts::kPriceTagTag + 8) ||
+    // A closed cover, down over its dessert, is on the screen as a whole; an open one swings up.
+    const bool closedCover = (tag == desserts::kCovers[0].tag || tag == desserts::kCovers[1].tag) &&
+                             n.rot() == 0 && n.pos().y < desserts::kCovers[0].up.y;
+    return closedCover || (tag >= desserts::kPriceTagTag && tag < desserts::kPriceTagTag + 8) ||
            showsName(n, "s90001.png") || tag == desserts::kNextButtonTag ||
            (tag == desserts::kBoardTag && n.pos() == desserts::kBoardUp) ||
            (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
@@ -408,6 +416,13 @@ bool isSeaCard(const NodeView& n) {
            (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
 }
 
+// The scale and the net, at home or at rest, are seen whole.
+bool isSeaWhole(const NodeView& n) {
+    return startsWithFrame(n, "s92Weigh") || n.type() == "TQCatchTool";
+}
+
+const Rules kSeaRules{isSeaTarget, isSeaCard, false, isSeaWhole};
+
 // The seafood counter's asset script (tests/assets/scenes/seafood.script), look by look.
 std::vector<Look> seafoodLooks() {
     return {
@@ -427,6 +442,15 @@ std::vector<Look> seafoodLooks() {
              EXPECT_TRUE(sim.dump().scene().find(
                  [](const NodeView& n) { return showsName(n, "PuSent_its enough.png"); }));
          }},
+    };
+}
+
+// The net at home while it pulses, then at its rest point with the pulse stopped at its largest: the
+// tap's 0.4 s move ends as a pulse, begun 4 s after the opening, reaches 0.75.
+std::vector<Look> seafoodNetLooks() {
+    return {
+        {"the net pulsing at home", [](Sim& sim) { jump(sim, "seafood", 4.5); }},
+        {"the net at its rest point", [](Sim& sim) { sim.run("wait 0.4\ntap 950 540\nwait 0.6"); }},
     };
 }
 
@@ -453,7 +477,8 @@ std::vector<SceneFit> sceneFits() {
         {"word quiz",
          {isQuizAnswer, isQuizCard},
          {{"the first question", [](Sim& sim) { jump(sim, "quiz 1", 3); }}}},
-        {"seafood counter", {isSeaTarget, isSeaCard}, seafoodLooks()},
+        {"seafood counter", kSeaRules, seafoodLooks()},
+        {"seafood counter's net", kSeaRules, seafoodNetLooks()},
         {"dessert counter", {isDessertTarget, isDessertCard}, dessertLooks()},
         {"toy counter", kShoppingRules, shoppingLooks("toys", kShoppingRules)},
         {"clothes counter", kShoppingRules, shoppingLooks("clothes", kShoppingRules)},

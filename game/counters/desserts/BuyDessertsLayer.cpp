@@ -218,12 +218,9 @@ void BuyDessertsLayer::sellOut(sSprite* dessert) {
     sign->setPosition(dessert->position());
     addChild(sign, kSoldOutZ);
     // The price tag stays on screen under the sign; it only stops being one of the shelf's.
-    const auto place = static_cast<std::size_t>(dessert->tag() - 1);
-    if (place < priceTags.size()) {
-        engine::Sprite* tag =
-            static_cast<engine::Sprite*>(childByTag(kPriceTagTag + static_cast<int>(place)));
-        eraseFrom(priceTags, tag);
-    }
+    // The list shrinks with each dessert sold out, so the tag is found by its own tag, not by the
+    // list's length.
+    eraseFrom(priceTags, childByTag(kPriceTagTag + dessert->tag() - 1));
     const engine::Ptr<sSprite> keep(dessert);
     eraseFrom(availableDesserts, dessert);
     eraseFrom(placedDesserts, dessert);
@@ -349,6 +346,10 @@ void BuyDessertsLayer::selfCheck(std::vector<std::string>& faults) const {
             boxItems.end()) {
             faults.push_back("an item stands twice in the box's list");
         }
+    }
+    if (priceTags.size() != placedDesserts.size()) {
+        faults.push_back("the shelf lists " + std::to_string(priceTags.size()) + " price tags for " +
+                         std::to_string(placedDesserts.size()) + " desserts");
     }
     if (boxCount < 0 || boxCount > kBoxSize) {
         faults.push_back("the box counts " + std::to_string(boxCount) + " desserts");

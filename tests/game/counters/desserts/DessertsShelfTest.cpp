@@ -105,6 +105,23 @@ TEST(DessertShelf, LaterVisitsSellOutNoneOneOrTwoAndBadgeWhatWasNotOnSale) {
     EXPECT_EQ(soldOutCounts, (std::set<std::size_t>{0, 1, 2})) << "every later stock came up";
 }
 
+// Two desserts sold out, the last place's among them: whichever goes first, both leave the shelf's
+// price tags (the counter's own rules, asked every frame, count them against the desserts).
+TEST(DessertShelf, TwoSoldOutLeaveTheShelfsPriceTagsWhateverTheirPlaces) {
+    int visits = 0;
+    for (std::int64_t clock = 1700000000; clock < 1700000000 + 300 && visits < 4; ++clock) {
+        SCOPED_TRACE(clock);
+        DessertCounter c(DessertCounter::at(clock));
+        c.visitAgain();
+        if (c.desserts().size() != 6 || c.dessertOfPlace(7)) {
+            continue;
+        }
+        ++visits;
+        c.advance(0.1);
+    }
+    EXPECT_EQ(visits, 4) << "too few visits sold the last place out with another";
+}
+
 TEST(DessertShelf, DessertsPopUpOneByOneThenTheCoversComeDownAndTheBadgesWiggle) {
     const std::int64_t clock = clockWhere(true, [](DessertCounter& c) {
         return c.dessertOfPlace(0) && c.dessertOfPlace(1) && !c.badged().empty();
