@@ -1,9 +1,12 @@
 #include "engine/resources/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -76,6 +79,27 @@ struct SpriteFrameCache::State {
     std::map<std::string, Entry> frames;
     std::set<std::string> loadedLists;
     std::map<std::string, int> holders;
+    // The frames of each loaded list that loaded without a complaint, in the list's order: what
+    // loading it again would add.
+    using Frames = std::vector<std::pair<std::string, Ptr<SpriteFrame>>>;
+    std::map<std::string, Frames> listFrames;
+    // Lists no holder holds any more, kept with their frames (and so their pictures) for the next
+    // scene that acquires them: least recently released first.
+    struct Kept {
+        std::string list;
+        Frames frames;
+        std::size_t bytes = 0;
+    };
+    std::list<Kept> kept;
+    std::size_t keptBytes = 0;
+    std::size_t budget = SpriteFrameCache::kKeptBytes;
+
+    void dropKeptPast(std::size_t limit) {
+        while (keptBytes > limit && !kept.empty()) {
+            keptBytes -= kept.front().bytes;
+            kept.pop_front();
+        }
+    }
 };
 
 SpriteFrameCache::SpriteFrameCache(FileUtils& files, TextureCache& textures, Log& log)
@@ -85,6 +109,9 @@ SpriteFrameCache::~SpriteFrameCache() = default;
 
 bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     if (state_->loadedLists.contains(plistName)) {
+        return true;
+    }
+    if (restoreKept(plistName)) {
         return true;
     }
     const PlistValue root = readPlist(files_, log_, plistName);
@@ -105,10 +132,13 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
         return false;
     }
 
+    State::Frames added;
+    bool complained = false;
     for (const auto& [name, info] : frames.entries()) {
         const std::optional<Rect> rect = rectIn(info["frame"]);
         if (!rect) {
             log_.line("frames: " + plistName + ": frame " + name + " has no rectangle");
+            complained = true;
             continue;
         }
         const Point offset = pointIn(info["offset"]).value_or(Point());
@@ -117,15 +147,86 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
         SpriteFrame* frame = SpriteFrame::create(texture, *rect, info["rotated"].asBool(), offset, original);
         frame->setName(name);
         state_->frames[name] = State::Entry{frame, plistName};
+        added.emplace_back(name, frame);
     }
     state_->loadedLists.insert(plistName);
+    // A list that complained is read again next time, so that it complains again.
+    if (!complained) {
+        state_->listFrames[plistName] = std::move(added);
+    }
     return true;
+}
+
+bool SpriteFrameCache::restoreKept(const std::string& plistName) {
+    const auto it = std::find_if(state_->kept.begin(), state_->kept.end(),
+                                 [&](const State::Kept& k) { return k.list == plistName; });
+    if (it == state_->kept.end()) {
+        return false;
+    }
+    State::Kept kept = std::move(*it);
+    state_->kept.erase(it);
+    state_->keptBytes -= kept.bytes;
+    // Only while its picture is still the one the texture cache has (nothing dropped them all).
+    const Texture* texture = kept.frames.empty() ? nullptr : kept.frames.front().second->texture();
+    if (texture != nullptr && textures_.find(texture->name()) != texture) {
+        return false;
+    }
+    for (const auto& [name, frame] : kept.frames) {
+        state_->frames[name] = State::Entry{frame, plistName};
+    }
+    state_->loadedLists.insert(plistName);
+    state_->listFrames[plistName] = std::move(kept.frames);
+    return true;
+}
+
+void SpriteFrameCache::keep(const std::string& plistName) {
+    const auto it = state_->listFrames.find(plistName);
+    if (it == state_->listFrames.end()) {
+        return;
+    }
+    State::Kept kept{plistName, std::move(it->second), 0};
+    state_->listFrames.erase(it);
+    // What its picture takes decoded (four bytes a pixel), once a list.
+    if (!kept.frames.empty()) {
+        const Texture* texture = kept.frames.front().second->texture();
+        kept.bytes =
+            static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4;
+    }
+    if (kept.bytes > state_->budget) {
+        return;
+    }
+    state_->keptBytes += kept.bytes;
+    state_->kept.push_back(std::move(kept));
+    state_->dropKeptPast(state_->budget);
+}
+
+void SpriteFrameCache::dropKept() {
+    state_->kept.clear();
+    state_->keptBytes = 0;
+}
+
+void SpriteFrameCache::setKeptBudget(std::size_t bytes) {
+    state_->budget = bytes;
+    state_->dropKeptPast(bytes);
+}
+
+std::size_t SpriteFrameCache::keptBytes() const {
+    return state_->keptBytes;
+}
+
+std::vector<std::string> SpriteFrameCache::keptLists() const {
+    std::vector<std::string> names;
+    for (const State::Kept& kept : state_->kept) {
+        names.push_back(kept.list);
+    }
+    return names;
 }
 
 void SpriteFrameCache::removeFramesFromFile(const std::string& plistName) {
     if (state_->loadedLists.erase(plistName) == 0) {
         return;
     }
+    state_->listFrames.erase(plistName);
     std::erase_if(state_->frames, [&](const auto& item) { return item.second.source == plistName; });
 }
 
@@ -143,6 +244,9 @@ void SpriteFrameCache::releaseFramesFromFile(const std::string& plistName) {
         return;
     }
     state_->holders.erase(it);
+    if (state_->loadedLists.contains(plistName)) {
+        keep(plistName);
+    }
     removeFramesFromFile(plistName);
 }
 
@@ -168,6 +272,8 @@ void SpriteFrameCache::removeFrameByName(const std::string& name) {
 void SpriteFrameCache::removeAllFrames() {
     state_->frames.clear();
     state_->loadedLists.clear();
+    state_->listFrames.clear();
+    dropKept();
 }
 
 std::size_t SpriteFrameCache::count() const {

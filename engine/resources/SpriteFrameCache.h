@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +33,22 @@ public:
     // Shared use of a list by holders whose lives overlap (the next scene is set up before the last
     // one goes, and may use the same atlas): each acquire loads the list once and counts a holder;
     // each release uncounts one and removes the list's frames when none is left.
+    //
+    // A list released by its last holder is kept aside with its frames, and so its picture, for
+    // the next acquire (a scene visited again) to take back without reading the list or the
+    // picture again; until then its frames are not found by name. Kept lists count four bytes a
+    // pixel of their pictures within `kKeptBytes`; past it the least recently released go. A list
+    // that complained when it loaded (a frame without a rectangle) is never kept.
     bool acquireFramesFromFile(const std::string& plistName);
     void releaseFramesFromFile(const std::string& plistName);
+    static constexpr std::size_t kKeptBytes = std::size_t{48} << 20;
+    // Forgets the kept lists (a memory warning, a lost rendering context): their pictures can go
+    // with the texture cache's next `removeUnusedTextures`.
+    void dropKept();
+    void setKeptBudget(std::size_t bytes);
+    [[nodiscard]] std::size_t keptBytes() const;
+    // Least recently released first.
+    [[nodiscard]] std::vector<std::string> keptLists() const;
     [[nodiscard]] SpriteFrame* frameByName(const std::string& name) const;
     // Adds or replaces a frame under a name.
     void addFrame(SpriteFrame* frame, const std::string& name);
@@ -44,6 +59,9 @@ public:
 
 private:
     struct State;
+    // Takes back a kept list, when it is kept; false otherwise.
+    bool restoreKept(const std::string& plistName);
+    void keep(const std::string& plistName);
     FileUtils& files_;
     TextureCache& textures_;
     Log& log_;

@@ -8,6 +8,8 @@
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/trace/Trace.h"
 
 namespace pantrio::test {
@@ -37,6 +39,11 @@ Sim::~Sim() = default;
 
 engine::Engine& Sim::engine() {
     return sim_->engine();
+}
+
+void Sim::dropKeptAtlases() {
+    engine().frames().dropKept();
+    engine().textures().removeUnusedTextures();
 }
 
 double Sim::now() {

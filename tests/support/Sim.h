@@ -87,6 +87,10 @@ public:
     // on standard error.
     [[nodiscard]] std::string notes() const { return notes_.str(); }
 
+    // Lets the atlases kept for later visits go, with every picture nothing else holds: what the
+    // texture cache has afterwards is what the scenes hold.
+    void dropKeptAtlases();
+
     // Writes a `dump` event now and returns it parsed.
     [[nodiscard]] Dump dump();
 

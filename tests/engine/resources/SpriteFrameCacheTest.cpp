@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Ptr.h"
@@ -140,6 +142,48 @@ TEST_F(SpriteFrameCacheTest, RemovingAListRemovesOnlyItsFramesAndFreesThePicture
     EXPECT_EQ(frames.count(), 2u);
 }
 
+// A list its last holder released is kept aside: its frames are not found, its picture stays, and
+// the next acquire takes them back without reading the list again (here: it is gone from disk).
+// Past the budget the least recently released go; dropping the kept lists frees their pictures.
+TEST_F(SpriteFrameCacheTest, AReleasedListIsKeptForItsNextHolderWithinTheBudget) {
+    std::string other = kAtlas;
+    other.replace(other.find("s94crab1.png"), 12, "s95fish1.png");
+    other.replace(other.find("s94crab2.png"), 12, "s95fish2.png");
+    assets.write("atlas/s95.plist", other);
+    const std::size_t onePicture = 256 * 128 * 4;
+    ASSERT_TRUE(frames.acquireFramesFromFile("atlas/s94.plist"));
+    pool.drain();
+    SpriteFrame* crab = frames.frameByName("s94crab1.png");
+    frames.releaseFramesFromFile("atlas/s94.plist");
+    textures.removeUnusedTextures();
+    EXPECT_EQ(frames.frameByName("s94crab1.png"), nullptr);
+    EXPECT_NE(textures.find("atlas/s94.png"), nullptr);
+    EXPECT_EQ(frames.keptBytes(), onePicture);
+
+    std::filesystem::remove(assets.path() + "atlas/s94.plist");
+    ASSERT_TRUE(frames.acquireFramesFromFile("atlas/s94.plist"));
+    EXPECT_EQ(frames.frameByName("s94crab1.png"), crab);
+    EXPECT_EQ(frames.keptBytes(), 0u);
+    assets.write("atlas/s94.plist", kAtlas);
+
+    // Room for one picture: the list released first goes when the second is released.
+    frames.setKeptBudget(onePicture);
+    ASSERT_TRUE(frames.acquireFramesFromFile("atlas/s95.plist"));
+    pool.drain();
+    frames.releaseFramesFromFile("atlas/s94.plist");
+    frames.releaseFramesFromFile("atlas/s95.plist");
+    EXPECT_EQ(frames.keptLists(), std::vector<std::string>{"atlas/s95.plist"});
+    EXPECT_LE(frames.keptBytes(), onePicture);
+
+    frames.dropKept();
+    textures.removeUnusedTextures();
+    EXPECT_EQ(frames.keptBytes(), 0u);
+    EXPECT_EQ(textures.find("atlas/s94.png"), nullptr);
+    ASSERT_TRUE(frames.acquireFramesFromFile("atlas/s95.plist"));
+    EXPECT_NE(frames.frameByName("s95fish1.png"), nullptr);
+    EXPECT_TRUE(trace.lines().empty());
+}
+
 TEST_F(SpriteFrameCacheTest, LoadingTheSameListTwiceKeepsTheFrames) {
     ASSERT_TRUE(frames.addFramesFromFile("atlas/s94.plist"));
     SpriteFrame* first = frames.frameByName("s94crab1.png");
@@ -187,6 +231,12 @@ TEST_F(SpriteFrameCacheTest, AFrameWithoutARectangleIsSkippedAndDefaultsFillTheR
     EXPECT_EQ(bare->originalSize(), Size(30, 40));
     ASSERT_EQ(trace.lines().size(), 1u);
     EXPECT_NE(trace.lines()[0].find("frame bad.png has no rectangle"), std::string::npos);
+    // Released, such a list is not kept: loaded again, it complains again.
+    frames.acquireFramesFromFile("partial.plist");
+    frames.releaseFramesFromFile("partial.plist");
+    EXPECT_EQ(frames.keptBytes(), 0u);
+    ASSERT_TRUE(frames.acquireFramesFromFile("partial.plist"));
+    EXPECT_EQ(trace.lines().size(), 2u);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ TEST(SceneKit, AScenesAtlasesAndPageViewGoWithIt) {
     engine.director().replaceScene(engine::Scene::create());
     sim.frames(2);
     EXPECT_EQ(engine.frames().frameByName("s97_Mouny.png"), nullptr);
+    EXPECT_FALSE(engine.frames().keptLists().empty()) << "the atlas is kept for the next visit";
+    sim.dropKeptAtlases();
     EXPECT_EQ(engine.textures().find("s97ImgOne.png"), nullptr) << "the atlas's texture stays cached";
     // The new scene is set up before the old one goes: its page begins, the menu's ends, and the
     // kit layer's ends when it goes in turn.
@@ -104,6 +106,7 @@ TEST(SceneKit, ANextSceneWithTheSameAtlasKeepsItsFrames) {
     engine.director().replaceScene(engine::Scene::create());
     sim.frames(2);
     EXPECT_EQ(engine.frames().frameByName("s97_Mouny.png"), nullptr);
+    sim.dropKeptAtlases();
     EXPECT_EQ(engine.textures().find("s97ImgOne.png"), nullptr);
 }
 

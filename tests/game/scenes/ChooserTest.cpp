@@ -478,6 +478,7 @@ TEST(Chooser, ItsPicturesGoWithItWhetherTheLionStillPushesOrNot) {
         sim.back();
         sim.advance(1);
         ASSERT_EQ(sim.dump().layer(), "TQMainLayer");
+        sim.dropKeptAtlases();
         for (const std::string name : {"select/bg.png", "select/item1.png", "select/item6.png",
                                        "s91vornMain.png", "s91vornWord.png"}) {
             EXPECT_EQ(engine.textures().find(name), nullptr) << name << " stays cached";

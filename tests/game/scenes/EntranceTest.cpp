@@ -253,6 +253,7 @@ TEST(Entrance, ItsAtlasGoesWithItThoughTheLionWasStillAnimating) {
     sim.advance(5.5);
     ASSERT_EQ(sim.dump().layer(), "NewChooseLayer");
     EXPECT_EQ(engine.frames().frameByName("s90LionPushB1.png"), nullptr);
+    sim.dropKeptAtlases();
     EXPECT_EQ(engine.textures().find("s90lion.png"), nullptr) << "the lion's endless animation kept it";
 }
 

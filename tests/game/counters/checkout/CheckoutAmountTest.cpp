@@ -106,6 +106,7 @@ TEST(CheckoutLayout, LoadsOnlyFramesAndGivesThemBackWhenItLeaves) {
     for (const char* frame : {"s97_Mouny.png", "s97_bg.png", "s97digital1.png"}) {
         EXPECT_EQ(engine.frames().frameByName(frame), nullptr) << frame;
     }
+    c.sim.dropKeptAtlases();
     for (const char* picture : {"s97ImgOne.png", "s97ImgTwo.png", "s97ImgWord.png"}) {
         EXPECT_EQ(engine.textures().find(picture), nullptr) << picture;
     }
