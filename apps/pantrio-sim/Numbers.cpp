@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
+
 namespace pantrio::sim {
 namespace {
 
@@ -19,8 +21,7 @@ std::string_view withoutPlus(std::string_view text) {
 std::optional<double> parseNumber(std::string_view text) {
     text = withoutPlus(text);
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    if (text.empty() || engine::readDouble(text, value) != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

@@ -1,7 +1,5 @@
 #include "engine/resources/Plist.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -20,101 +18,6 @@ namespace {
 const PlistValue& nullValue() {
     static const PlistValue value;
     return value;
-}
-
-// Deeper nesting than any real list has; a bound keeps a hostile file from exhausting the stack.
-constexpr int kMaxDepth = 200;
-
-struct ScalarTag {
-    const char* element;
-    PlistValue::Type type;
-};
-
-constexpr ScalarTag kScalarTags[] = {
-    {"string", PlistValue::Type::String}, {"integer", PlistValue::Type::Integer},
-    {"real", PlistValue::Type::Real},     {"date", PlistValue::Type::String},
-    {"data", PlistValue::Type::String},
-};
-
-bool convert(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error);
-
-bool convertDictionary(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
-    PlistValue::Entries entries;
-    std::string key;
-    bool haveKey = false;
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() != pugi::node_element) {
-            continue;
-        }
-        if (std::strcmp(child.name(), "key") == 0) {
-            if (haveKey) {
-                error = "key \"" + key + "\" has no value";
-                return false;
-            }
-            key = child.child_value();
-            haveKey = true;
-            continue;
-        }
-        if (!haveKey) {
-            error = std::string("<") + child.name() + "> in a dict without a key";
-            return false;
-        }
-        PlistValue value;
-        if (!convert(child, depth + 1, value, error)) {
-            return false;
-        }
-        entries.emplace_back(std::move(key), std::move(value));
-        key.clear();
-        haveKey = false;
-    }
-    if (haveKey) {
-        error = "key \"" + key + "\" has no value";
-        return false;
-    }
-    out = PlistValue::dictionary(std::move(entries));
-    return true;
-}
-
-bool convertArray(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
-    PlistValue::Items items;
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() != pugi::node_element) {
-            continue;
-        }
-        PlistValue value;
-        if (!convert(child, depth + 1, value, error)) {
-            return false;
-        }
-        items.push_back(std::move(value));
-    }
-    out = PlistValue::array(std::move(items));
-    return true;
-}
-
-bool convert(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
-    if (depth > kMaxDepth) {
-        error = "nested too deeply";
-        return false;
-    }
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) {
-        return convertDictionary(node, depth, out, error);
-    }
-    if (std::strcmp(name, "array") == 0) {
-        return convertArray(node, depth, out, error);
-    }
-    if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-        out = PlistValue::scalar(PlistValue::Type::Boolean, name);
-        return true;
-    }
-    for (const ScalarTag& tag : kScalarTags) {
-        if (std::strcmp(name, tag.element) == 0) {
-            out = PlistValue::scalar(tag.type, node.child_value());
-            return true;
-        }
-    }
-    error = std::string("unknown element <") + name + ">";
-    return false;
 }
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
@@ -226,36 +129,6 @@ const PlistValue* PlistValue::find(const std::string& key) const {
 const PlistValue& PlistValue::operator[](const std::string& key) const {
     const PlistValue* value = find(key);
     return value != nullptr ? *value : nullValue();
-}
-
-PlistValue parsePlist(std::string_view xml, std::string* error) {
-    std::string reason;
-    PlistValue result;
-    pugi::xml_document doc;
-    // Keep a text made only of spaces when it is all an element holds: "<string> </string>" is " ".
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), options);
-    if (!parsed) {
-        reason = std::string("not valid XML (") + parsed.description() + " at byte " +
-                 std::to_string(parsed.offset) + ")";
-    } else {
-        pugi::xml_node root = doc.document_element();
-        if (std::strcmp(root.name(), "plist") == 0) {
-            root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-        }
-        if (!root) {
-            reason = "no value in the list";
-        } else {
-            convert(root, 0, result, reason);
-        }
-    }
-    if (!reason.empty()) {
-        if (error != nullptr) {
-            *error = reason;
-        }
-        return {};
-    }
-    return result;
 }
 
 PlistValue readPlist(const FileUtils& files, Log& log, const std::string& name) {

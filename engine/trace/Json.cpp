@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -90,7 +93,7 @@ void writeString(Writer& writer, const std::string& s) {
     writer.String(cleaned.data(), static_cast<rapidjson::SizeType>(cleaned.size()));
 }
 
-// Numbers in their shortest exact form (std::to_chars), as the traces have always been written.
+// Numbers in their shortest exact form (std::to_chars's), as the traces have always been written.
 void writeNumber(Writer& writer, double v) {
     if (!std::isfinite(v)) {
         writer.Null();
@@ -100,9 +103,8 @@ void writeNumber(Writer& writer, double v) {
         writer.RawValue("0", 1, rapidjson::kNumberType);  // also for -0, which would only be noise in a trace
         return;
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    writer.RawValue(buf, static_cast<std::size_t>(end - buf), rapidjson::kNumberType);
+    const std::string text = shortestText(v);
+    writer.RawValue(text.data(), text.size(), rapidjson::kNumberType);
 }
 
 }  // namespace

@@ -272,8 +272,9 @@ bool isDessertCard(const NodeView& n) {
 
 // A first visit: the shelf, a middle-row dessert's word card, the packing table, the pay button
 // (the board, gone below the screen by then, counts while it is up).
-// The top row's word cards are left out: at the card's place in the dessert they reach above the
-// top of the screen with the pack's card.
+// The top row's word cards are left out, as no card's size can bring them inside: the card's middle,
+// at its place in the dessert, lies above the top of the screen for any dessert less than 160 points
+// tall (at y 676 + 1.15 x (160 - height / 2), the dessert grown as it is taken).
 std::vector<Look> dessertLooks() {
     return {
         {"the shelf settled, the covers down", [](Sim& sim) { jump(sim, "desserts", 7.2); }},

@@ -34,6 +34,10 @@ cat >"$fake/build/default/apps/pantrio/pantrio" <<'SH'
 #!/usr/bin/env bash
 echo "pantrio in $(pwd) with $*" >>"$LOG"
 SH
+# The browser's page test (run when emscripten and chromium are installed) passes here.
+mkdir -p "$fake/tests/web"
+printf '#!/usr/bin/env bash\necho "page test" >>"$LOG"\n' >"$fake/tests/web/check_page.sh"
+chmod +x "$fake/tests/web/check_page.sh"
 chmod +x "$fake/scripts/"* "$work/bin/"* "$fake/build/default/apps/pantrio/pantrio"
 export LOG=$log PATH="$work/bin:/usr/bin:/bin"
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/engine/Engine.h"
 #include "engine/resources/Plist.h"
 
@@ -27,9 +28,7 @@ std::optional<int> wholeNumber(const engine::PlistValue& value) {
         text.remove_suffix(1);
     }
     double number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(number) ||
+    if (text.empty() || engine::readDouble(text, number) != std::errc() || !std::isfinite(number) ||
         number <= static_cast<double>(std::numeric_limits<int>::min()) - 1 ||
         number >= static_cast<double>(std::numeric_limits<int>::max()) + 1) {
         return std::nullopt;

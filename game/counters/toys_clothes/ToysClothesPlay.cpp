@@ -94,8 +94,8 @@ void ToysClothesLayer::onTouchEnded(engine::Touch* touch) {
     if (!drag_.follows(touch)) {
         return;
     }
+    // The good stays where the last move left it; the drop's point only decides where it goes.
     const engine::Point p = convertToNodeSpace(touch->location());
-    drag_.follow(touch, p);
     drag_.drop();
     dropItem(p);
 }

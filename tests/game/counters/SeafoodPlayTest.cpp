@@ -168,6 +168,36 @@ TEST(SeafoodPlay, ACatchRunsItsStatesWithTheCardForExactlyTheTwoSecondsOfShowing
     EXPECT_FLOAT_EQ(t.net().rot(), 0);
 }
 
+TEST(SeafoodPlay, EachWordLiesOnItsCard) {
+    Tank t;
+    t.readyNet();
+    // One animal of each word, 9 in all, so that every one is poured.
+    struct Word {
+        int tag;
+        const char* word;
+    };
+    constexpr Word kWords[] = {
+        {101, "s94crab.png"}, {102, "s94fish.png"}, {103, "s94lobater.png"}, {104, "s94clam.png"}};
+    for (const auto& [tag, word] : kWords) {
+        SCOPED_TRACE(word);
+        ASSERT_EQ(t.catchKind(tag), tag);
+        std::optional<NodeView> card;
+        while (!card && t.sim.now() < t.opened + 120) {
+            t.advance(1.0 / 60);
+            card = t.net().byFrame("s90001.png");
+        }
+        ASSERT_TRUE(card);
+        const auto picture = card->byFrame(word);
+        ASSERT_TRUE(picture);
+        const engine::Rect on = picture->box();
+        const engine::Size size = card->size();
+        EXPECT_TRUE(on.minX() >= 0 && on.minY() >= 0 && on.maxX() <= size.width && on.maxY() <= size.height)
+            << "the word at [" << on.origin.x << ", " << on.origin.y << ", " << on.size.width << " x "
+            << on.size.height << "] on a card of " << size.width << " x " << size.height;
+        ASSERT_TRUE(t.settle());
+    }
+}
+
 TEST(SeafoodPlay, AMissMakesTheLionCrossAndTheNetReadyAgain) {
     Tank t;
     t.readyNet();

@@ -252,6 +252,18 @@ TEST(ToysClothesPlay, AGoodCarriedWhileThePackingEndsKeepsItsCardAndHidesItsShad
     }
 }
 
+// The finger's last move places the good; letting go only decides where it goes from there.
+TEST(ToysClothesPlay, LettingGoMovesTheGoodFromWhereTheLastMoveLeftIt) {
+    auto s = openShop(Shelf::Toys);
+    const int k = s->listed().front();
+    const engine::Point home = s->itemAt(k);
+    s->sim.down(home.x, home.y);
+    s->sim.up(kIntoBox.x, kIntoBox.y);
+    EXPECT_EQ(s->itemAt(k), engine::Point(home.x, home.y + 40)) << "the good jumped to the end of the touch";
+    s->advance(0.6);
+    EXPECT_EQ(s->itemAt(k), engine::Point(520, 210)) << "the good did not go into the box";
+}
+
 TEST(ToysClothesPlay, AfterTheListEveryDropIsRefused) {
     auto s = openShop(Shelf::Clothes);
     for (const int k : s->listed()) {

@@ -226,6 +226,26 @@ TEST(DessertShelf, ACoveredDessertIsTakenOnlyThroughItsOpenCover) {
     EXPECT_EQ(c.box(), (std::map<int, std::string>{{0, id}}));
 }
 
+// An open cover swings up and to the left of its dessert: a touch on the dessert's middle takes the
+// dessert (it says its word) rather than closing the cover again.
+TEST(DessertShelf, AnOpenCoverLeavesItsDessertsMiddleToTheTouch) {
+    for (int top = 0; top < 2; ++top) {
+        SCOPED_TRACE(top);
+        DessertCounter c;
+        c.waitUntilOpen();
+        const auto dessert = c.dessertOfPlace(top);
+        ASSERT_TRUE(dessert);
+        c.openCover(top);
+        const std::size_t mark = c.sim.mark();
+        c.drag(dessert->pos(), kDropOnPlace[0]);
+        c.advance(0.6);
+        EXPECT_EQ(c.said(mark, soundOf(dessert)), 1);
+        EXPECT_EQ(c.said(mark, "s93cover.wav"), 0);
+        EXPECT_EQ(c.childByTag(kCovers[static_cast<std::size_t>(top)].tag)->rot(), kCoverOpen);
+        EXPECT_EQ(c.box().size(), 1u);
+    }
+}
+
 TEST(DessertShelf, ACoverClosedAgainHidesItsDessertAndATurningCoverIgnoresTouches) {
     DessertCounter c;
     c.waitUntilOpen();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "apps/pantrio-sim/Script.h"
+#include "engine/core/Geometry.h"
+
+namespace pantrio::web {
+
+class PageInput;
+class WebGame;
+
+// A simulator script played in the page, one frame at a time, through the page's input: the lines
+// are cut into the frames the simulator would run for them (a tap is down and a frame, up and a
+// frame; `wait 1.5` is 90 frames), so the page's trace of a script is the simulator's.
+// Screenshots and wait-net lines are skipped (the page has no files to write, and is off line).
+class ScriptFeed {
+public:
+    explicit ScriptFeed(const std::vector<sim::Command>& commands);
+
+    // Runs what the script does before the next frame: lines that take no frame (host, app, scene,
+    // dump) and the input of the next frame. False when the script is over (no frame is owed).
+    bool beforeFrame(WebGame& game, PageInput& input);
+    [[nodiscard]] bool done() const { return next_ >= steps_.size(); }
+
+private:
+    struct Step {
+        enum class What { Frame, Began, Moved, Ended, Cancelled, Back, Instant };
+        What what = What::Frame;
+        engine::Point at;
+        int finger = 0;
+        const sim::Command* command = nullptr;  // Instant: the line to run
+    };
+    void add(Step::What what, engine::Point at = {}, int finger = 0);
+
+    std::vector<sim::Command> commands_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace pantrio::web

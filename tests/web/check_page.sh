@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The browser build's end-to-end tests, in headless Chromium against the simulator with the same
+# seed and clock: tests/web/visit.script played in the page, and tests/web/reload.script played
+# twice in the same browser (a reload), whose second trace must be the simulator's second run on
+# the same writable folder (the store kept in IndexedDB, as on disk). Both compare traces.
+# They must be the same line for line (the scene changes, sounds and host calls among them, in the
+# same order): the page runs the same game on the same frames. Needs build/default (the simulator)
+# and build/web, which scripts/test builds first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+for built in build/default/apps/pantrio-sim/pantrio-sim build/web/apps/web/pantrio.js; do
+  [ -e "$built" ] || { echo "web: $built is not built"; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+seed=1
+clock=1700000000
+build/default/apps/pantrio-sim/pantrio-sim --seed "$seed" --clock "$clock" \
+  --script tests/web/visit.script --trace "$work/simulator.jsonl"
+python3 tests/web/page_run.py --page build/web/apps/web --script tests/web/visit.script \
+  --seed "$seed" --clock "$clock" --trace "$work/page.jsonl"
+
+# The events a player hears and sees, first: a difference there is named plainly.
+events() { grep -E '"ev":"(scene|effect|effects-stop|music|host)"' "$1" || true; }
+if ! diff <(events "$work/simulator.jsonl") <(events "$work/page.jsonl") >"$work/events.diff"; then
+  echo "web: the page's scene changes, sounds or host calls differ from the simulator's (< simulator, > page):"
+  head -20 "$work/events.diff"
+  exit 1
+fi
+if ! diff "$work/simulator.jsonl" "$work/page.jsonl" >"$work/all.diff"; then
+  echo "web: the page's trace differs from the simulator's (< simulator, > page):"
+  head -20 "$work/all.diff"
+  exit 1
+fi
+echo "web: the page's trace of tests/web/visit.script is the simulator's ($(wc -l <"$work/page.jsonl") lines)"
+
+# The reload: what the first run stored, the second finds (the simulator shows what that looks like).
+mkdir "$work/writable"
+for run in 1 2; do
+  build/default/apps/pantrio-sim/pantrio-sim --seed "$seed" --clock "$clock" --writable "$work/writable" \
+    --script tests/web/reload.script --trace "$work/simulator-$run.jsonl"
+done
+if cmp -s "$work/simulator-1.jsonl" "$work/simulator-2.jsonl"; then
+  echo "web: tests/web/reload.script stores nothing that a second run sees; the reload test shows nothing"
+  exit 1
+fi
+python3 tests/web/page_run.py --page build/web/apps/web --script tests/web/reload.script \
+  --seed "$seed" --clock "$clock" --trace "$work/page-1.jsonl" --trace "$work/page-2.jsonl"
+for run in 1 2; do
+  if ! diff "$work/simulator-$run.jsonl" "$work/page-$run.jsonl" >"$work/reload.diff"; then
+    echo "web: run $run of tests/web/reload.script differs from the simulator's (< simulator, > page):"
+    head -20 "$work/reload.diff"
+    exit 1
+  fi
+done
+echo "web: the store survives a reload of the page, as it survives a new run of the simulator"
