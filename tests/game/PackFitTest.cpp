@@ -246,7 +246,12 @@ std::vector<Look> stallLooks(int variant, const Rules& rules) {
     return looks;
 }
 
-const Rules kStallRules{isShelfItem, isCounterCard, true};
+// The scale, in each of its looks, is seen whole.
+bool isStallWhole(const NodeView& n) {
+    return startsWithFrame(n, "s92Weigh");
+}
+
+const Rules kStallRules{isShelfItem, isCounterCard, true, isStallWhole};
 
 // ---- the dessert counter
 
