@@ -69,7 +69,8 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
         error = "cannot make the writable folder '" + writable + "'" + (code ? ": " + code.message() : "");
         return false;
     }
-    config.assetsDir = withSlash(options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir);
+    const char* built = options.childLook ? PANTRIO_CHILD_ASSETS_DIR : PANTRIO_DEFAULT_ASSETS_DIR;
+    config.assetsDir = withSlash(options.assetsDir.empty() ? built : options.assetsDir);
     config.writableDir = writable;
     config.seed = options.seed.value_or(seedFromTime());
     config.fixedClock = true;

@@ -43,6 +43,14 @@ std::string setClock(Options& o, const std::string& v) {
     return {};
 }
 
+std::string setLook(Options& o, const std::string& v) {
+    if (v != "labelled" && v != "child") {
+        return "--look wants labelled or child, not '" + v + "'";
+    }
+    o.childLook = v == "child";
+    return {};
+}
+
 constexpr std::array kOptions = {
     Row{"--size", true,
         [](Options& o, const std::string& v) { return readSize(v, "--size", 64, o.width, o.height); }},
@@ -55,6 +63,7 @@ constexpr std::array kOptions = {
         [](Options& o, const std::string& v) { return readText(v, "--goods-url", o.goodsUrl); }},
     Row{"--assets", true,
         [](Options& o, const std::string& v) { return readText(v, "--assets", o.assetsDir); }},
+    Row{"--look", true, setLook},
     Row{"--title-card", true, setTitleCard},
     Row{"--script", true,
         [](Options& o, const std::string& v) { return readText(v, "--script", o.scriptFile); }},
@@ -96,6 +105,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         return result;
     }
     result.error = sim::parseOptionTable(kOptions, args, result.options, result.help);
+    if (result.error.empty() && result.options.childLook && !result.options.assetsDir.empty()) {
+        result.error = "--look chooses one of the built packs and --assets names another: give one of them";
+    }
     return result;
 }
 
@@ -120,6 +132,8 @@ Options:
   --network on|off       what the host answers to the game's network check (default: off)
   --goods-url URL        address of the goods-list service
   --assets DIR           the asset pack (default: the built one)
+  --look labelled|child  the built pack with the maker's labels and frame numbers, or the
+                         child's look without them (default: labelled)
   --title-card S         how long the title card stands for the opening video (default: 1.5)
   --scene "NAME [ARGS]"  go straight to a scene of the game once it runs ("checkout 3 5",
                          "quiz 2"; the names are listed in docs/player.md)

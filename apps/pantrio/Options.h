@@ -19,6 +19,7 @@ struct Options {
     bool network = false;
     std::string goodsUrl;
     std::string assetsDir;
+    bool childLook = false;      // the built pack in the child's look (no maker's labels)
     double titleCard = 1.5;      // seconds the title card stands for the opening video (0: none)
     std::string scriptFile;      // input played into the window (see PlayerScript.h)
     std::string traceFile;       // where the trace goes, if anywhere

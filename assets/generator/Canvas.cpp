@@ -243,6 +243,7 @@ void Canvas::text(Fonts& fonts, const std::string& text, double cx, double cy, d
     if (text.empty() || maxWidth < 4 || maxHeight < 4) {
         return;
     }
+    texts_.push_back(text);
     // Candidate layouts: the whole text on one line, or split at the space nearest the middle.
     std::vector<std::vector<std::string>> layouts = {{text}};
     std::size_t best = std::string::npos;

@@ -61,6 +61,8 @@ public:
     // any colour.
     void text(Fonts& fonts, const std::string& text, double cx, double cy, double maxWidth, double maxHeight,
               Rgba color, Rgba outline, int maxSize = 200);
+    // Every text written on this picture, in order (the tests compare the looks by it).
+    [[nodiscard]] const std::vector<std::string>& texts() const { return texts_; }
 
     // Copies `other` to (x, y), replacing the pixels (no blending): used to fill atlases.
     void copyFrom(const Canvas& other, int x, int y);
@@ -85,6 +87,7 @@ private:
 
     int width_, height_;
     SDL_Surface* surface_;
+    std::vector<std::string> texts_;
 };
 
 // A colour made lighter (amount > 0) or darker (amount < 0), keeping its alpha.

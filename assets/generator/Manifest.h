@@ -53,6 +53,7 @@ struct PictureEntry {
     std::string sublabel;          // a smaller second line
     int frameNumber = 0;           // shown as a badge when above 0 (frames of a sequence)
     int frameIndex = 0;            // position within its sequence, from 0: makes frames differ visibly
+    bool badge = true;             // the frame number is drawn (the child's look leaves it out)
     std::string facing;            // "left": a nose on the left side (swimming animals)
     std::string labelPlace;        // "center" (default), "head", "top", "bottom", "foot"
     double labelSize = 0;          // the label's text height in pixels at most (0: fitted to the shape)

@@ -38,7 +38,8 @@ void addPicture(Hasher& h, const PictureEntry& p) {
     h.add(p.label)
         .add(p.sublabel)
         .add(static_cast<long long>(p.frameNumber))
-        .add(static_cast<long long>(p.frameIndex));
+        .add(static_cast<long long>(p.frameIndex))
+        .add(static_cast<long long>(p.badge));
     h.add(p.facing).add(p.labelPlace).add(p.labelSize).add(p.labelAt[0]).add(p.labelAt[1]);
     for (double v : p.hoop) {
         h.add(v);
@@ -115,6 +116,7 @@ public:
 private:
     void checkGlyphs();
     void planSounds(std::vector<Job>& jobs);
+    void shareSound(const std::string& name, const std::string& key);
     void writePictures();
     void writeAtlases();
     void writeParticles();
@@ -185,6 +187,10 @@ void Writer::planSounds(std::vector<Job>& jobs) {
         if (fresh(sound.name, plan.key)) {
             continue;
         }
+        if (!options_.soundsFrom.empty()) {
+            shareSound(sound.name, plan.key);
+            continue;
+        }
         Job job;
         job.label = sound.name;
         job.steps = plan.steps;
@@ -214,6 +220,30 @@ void Writer::planSounds(std::vector<Job>& jobs) {
     }
 }
 
+// The same sound in a second look: a hard link to the first pack's file (a copy where links
+// cannot be made), so the sound tools run once for both.
+void Writer::shareSound(const std::string& name, const std::string& key) {
+    const fs::path from = fs::path(options_.soundsFrom) / name;
+    const fs::path out = fs::path(options_.packDir) / name;
+    const fs::path part = out.string() + ".part";
+    std::error_code ec;
+    fs::create_directories(out.parent_path(), ec);
+    fs::remove(part, ec);
+    fs::create_hard_link(from, part, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(from, part, ec);
+    }
+    if (!ec) {
+        fs::rename(part, out, ec);
+    }
+    if (ec) {
+        fail(name + ": cannot be taken from " + from.string() + " (" + ec.message() + ")");
+        return;
+    }
+    made(name, key);
+}
+
 void Writer::writePictures() {
     for (const auto& file : manifest_.pictures) {
         Hasher key;
@@ -222,7 +252,7 @@ void Writer::writePictures() {
         if (fresh(file.picture.name, key.hex())) {
             continue;
         }
-        const auto canvas = renderPicture(file.picture, fonts_, symbols_);
+        const auto canvas = renderPicture(file.picture, fonts_, symbols_, options_.look);
         if (!canvas || !savePicture(*canvas, fs::path(options_.packDir) / file.picture.name)) {
             fail(file.picture.name + ": cannot draw or save (" + IMG_GetError() + ")");
             continue;
@@ -256,7 +286,7 @@ void Writer::writeAtlases() {
         std::vector<PlacedFrame> placed;
         bool ok = sheet.surface() != nullptr;
         for (std::size_t i = 0; ok && i < atlas.frames.size(); ++i) {
-            const auto frame = renderPicture(atlas.frames[i], fonts_, symbols_);
+            const auto frame = renderPicture(atlas.frames[i], fonts_, symbols_, options_.look);
             if (!frame) {
                 ok = false;
                 break;
@@ -372,6 +402,7 @@ PackReport Writer::run() {
     };
     fingerprint_ = Hasher()
                        .add(std::string(kPictureVersion))
+                       .add(std::string(options_.look == Look::child ? "child" : "labelled"))
                        .add(hashFile("/proc/self/exe"))
                        .add(stamp(options_.fontPath))
                        .add(options_.symbolFontPath.empty() ? std::string() : stamp(options_.symbolFontPath))

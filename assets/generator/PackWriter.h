@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Manifest.h"
+#include "Pictures.h"
 
 namespace assetgen {
 
@@ -13,6 +14,8 @@ struct PackOptions {
     std::string fontPath;        // a TrueType font for every label
     std::string symbolFontPath;  // the colour picture font for the symbols
     int jobs = 8;                // external tools run at once
+    Look look = Look::labelled;  // the maker's labels and badges, or the child's look without them
+    std::string soundsFrom;      // a pack made by this run: its sounds are linked, not made again
     bool quiet = false;
 };
 

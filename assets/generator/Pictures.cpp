@@ -121,7 +121,7 @@ void drawNet(Canvas& c, Fonts& fonts, const PictureEntry& p) {
 void drawShape(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     if (p.shape == "net") {
         drawNet(c, fonts, p);
-        if (p.frameNumber > 0) {
+        if (p.frameNumber > 0 && p.badge) {
             drawBadge(c, fonts, p);
         }
         return;
@@ -168,7 +168,7 @@ void drawShape(Canvas& c, Fonts& fonts, const PictureEntry& p) {
         body.w *= 0.8;
     }
     drawLabels(c, fonts, p, body, widthShare, heightShare);
-    if (p.frameNumber > 0) {
+    if (p.frameNumber > 0 && p.badge) {
         drawBadge(c, fonts, p);
     }
 }
@@ -240,7 +240,7 @@ void drawSymbol(Canvas& c, Fonts& fonts, SymbolFont& symbols, const PictureEntry
         const double cy = atTop ? body.y + h * 0.8 : body.y + body.h - h * 0.8;
         c.text(fonts, p.label, body.cx(), cy, body.w * 0.9, h, ink, outlineFor(ink));
     }
-    if (p.frameNumber > 0) {
+    if (p.frameNumber > 0 && p.badge) {
         drawBadge(c, fonts, p);
     }
 }
@@ -309,9 +309,27 @@ void drawDigits(Canvas& c, Fonts& fonts, const PictureEntry& p) {
     }
 }
 
+// The entry as the child's look draws it: the maker's labels and badges removed.
+PictureEntry childView(const PictureEntry& entry) {
+    PictureEntry shown = entry;
+    shown.badge = false;
+    shown.sublabel.clear();
+    for (auto& g : shown.guides) {
+        g.label.clear();
+    }
+    // A background's caption names the scene and the net's names itself: both are for the maker.
+    // The word on a card, a button or a sentence is what the child reads, and stays.
+    if (shown.kind == "background" || shown.kind == "overlay" || shown.shape == "net") {
+        shown.label.clear();
+    }
+    return shown;
+}
+
 }  // namespace
 
-std::unique_ptr<Canvas> renderPicture(const PictureEntry& entry, Fonts& fonts, SymbolFont& symbols) {
+std::unique_ptr<Canvas> renderPicture(const PictureEntry& shown, Fonts& fonts, SymbolFont& symbols,
+                                      Look look) {
+    const PictureEntry entry = look == Look::child ? childView(shown) : shown;
     auto canvas = std::make_unique<Canvas>(entry.width, entry.height);
     if (canvas->surface() == nullptr) {
         return nullptr;

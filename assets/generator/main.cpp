@@ -1,7 +1,10 @@
 // pantrio-assetgen: writes the placeholder asset pack from the manifest.
 //
-//   pantrio-assetgen --out PACK --cache DIR [--font TTF] [--symbol-font TTF] [--jobs N] [--stamp FILE]
-//                    scene.json...
+//   pantrio-assetgen --out PACK --cache DIR [--child-out PACK] [--font TTF] [--symbol-font TTF]
+//                    [--jobs N] [--stamp FILE] scene.json...
+//
+// --child-out writes the same pack a second time in the child's look (no maker's labels or frame
+// numbers), its sounds linked to the first pack's.
 //
 // Exit code 0 when every file of the pack is in place, 1 when the manifest has errors or a file
 // could not be made (each problem is printed on its own line), 2 for a bad command line.
@@ -25,8 +28,8 @@ namespace {
 int usage(const char* why) {
     std::fprintf(stderr, "pantrio-assetgen: %s\n", why);
     std::fprintf(stderr,
-                 "usage: pantrio-assetgen --out PACK --cache DIR [--font TTF] [--symbol-font TTF] [--jobs N] "
-                 "[--stamp FILE] scene.json...\n");
+                 "usage: pantrio-assetgen --out PACK --cache DIR [--child-out PACK] [--font TTF] "
+                 "[--symbol-font TTF] [--jobs N] [--stamp FILE] scene.json...\n");
     return 2;
 }
 
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     options.symbolFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string stamp;
+    std::string childDir;
     std::vector<std::string> manifests;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -52,6 +56,9 @@ int main(int argc, char** argv) {
         if (arg == "--out") {
             if (!value(options.packDir))
                 return usage("--out needs a folder");
+        } else if (arg == "--child-out") {
+            if (!value(childDir))
+                return usage("--child-out needs a folder");
         } else if (arg == "--cache") {
             if (!value(options.cacheDir))
                 return usage("--cache needs a folder");
@@ -83,7 +90,19 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     const assetgen::Manifest manifest = assetgen::loadManifest(manifests);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    const assetgen::PackReport report = assetgen::writePack(manifest, options);
+    assetgen::PackReport report = assetgen::writePack(manifest, options);
+    if (!childDir.empty() && report.errors.empty()) {
+        assetgen::PackOptions child = options;
+        child.packDir = childDir;
+        child.cacheDir = options.cacheDir + "/child";
+        child.look = assetgen::Look::child;
+        child.soundsFrom = options.packDir;
+        const assetgen::PackReport second = assetgen::writePack(manifest, child);
+        report.made += second.made;
+        report.upToDate += second.upToDate;
+        report.removed += second.removed;
+        report.errors.insert(report.errors.end(), second.errors.begin(), second.errors.end());
+    }
     TTF_Quit();
     IMG_Quit();
     for (const auto& e : report.errors) {

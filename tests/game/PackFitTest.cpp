@@ -246,7 +246,12 @@ std::vector<Look> stallLooks(int variant, const Rules& rules) {
     return looks;
 }
 
-const Rules kStallRules{isShelfItem, isCounterCard, true};
+// The scale, in each of its looks, is seen whole.
+bool isStallWhole(const NodeView& n) {
+    return startsWithFrame(n, "s92Weigh");
+}
+
+const Rules kStallRules{isShelfItem, isCounterCard, true, isStallWhole};
 
 // ---- the dessert counter
 
@@ -270,10 +275,9 @@ bool isDessertCard(const NodeView& n) {
            (n.type() == "MenuItemImage" && showsName(n, "s92Button1.png"));
 }
 
-// A first visit: the shelf, a middle-row dessert's word card, the packing table, the pay button
-// (the board, gone below the screen by then, counts while it is up).
-// The top row's word cards are left out: at the card's place in the dessert they reach above the
-// top of the screen with the pack's card.
+// A first visit: the shelf, a middle-row and a top-row dessert's word card (the top row's comes down
+// as far as the screen's top asks), the packing table, the pay button (the board, gone below the
+// screen by then, counts while it is up).
 std::vector<Look> dessertLooks() {
     return {
         {"the shelf settled, the covers down", [](Sim& sim) { jump(sim, "desserts", 7.2); }},
@@ -284,9 +288,16 @@ std::vector<Look> dessertLooks() {
              sim.down(258, 523);
              sim.advance(0.3);
          }},
-        {"the packing table with the next button",
+        {"a top-row word card, its dessert grown",
          [](Sim& sim) {
              sim.up(258, 523);
+             sim.advance(0.4);
+             sim.down(345, 676);
+             sim.advance(0.3);
+         }},
+        {"the packing table with the next button",
+         [](Sim& sim) {
+             sim.up(345, 676);
              sim.advance(0.4);
              sim.run(
                  "drag 258 523 600 160\ndrag 526 523 600 70\ndrag 794 523 760 160\n"

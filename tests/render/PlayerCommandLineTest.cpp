@@ -150,6 +150,8 @@ TEST_F(PlayerCommandLineTest, BadArgumentsGiveAClearLineAHintAndExitTwo) {
         {"--scene", "kitchen"},
         {"--scene", "checkout 3"},
         {"--trace"},
+        {"--look", "plain"},
+        {"--look", "child", "--assets", "/tmp"},
     };
     for (const auto& args : cases) {
         const Outcome o = run(args, {}, 10);
@@ -238,6 +240,21 @@ TEST_F(PlayerCommandLineTest, TheTraceIsOnDiskAsTheGamePlaysAndTheEndOfTheScript
     EXPECT_NE(readAll(trace).find(R"("ev":"scene","op":"run","layer":"TQMainLayer")"), std::string::npos)
         << readAll(trace);
     EXPECT_NE(o.err.find("the script has ended"), std::string::npos) << o.err;
+}
+
+// The child's look is the built pack of that look: the game finds every picture in it.
+TEST_F(PlayerCommandLineTest, TheChildsLookPlaysFromItsOwnPackWithNothingMissing) {
+    std::ofstream(dir_ / "short.script") << "wait 0.5\n";
+    const fs::path trace = dir_ / "trace.jsonl";
+    const Outcome o = run({"--software", "--title-card", "0", "--look", "child", "--script",
+                           (dir_ / "short.script").string(), "--trace", trace.string()},
+                          {"SDL_VIDEODRIVER=offscreen"}, 30, [&] {
+                              return readAll(dir_ / "err").find("the script has ended") != std::string::npos;
+                          });
+    EXPECT_EQ(o.code, -1) << "the player left by itself: " << o.err;
+    EXPECT_NE(readAll(trace).find(R"("ev":"scene","op":"run","layer":"TQMainLayer")"), std::string::npos)
+        << readAll(trace);
+    EXPECT_EQ(readAll(trace).find(R"("ev":"missing")"), std::string::npos) << readAll(trace);
 }
 
 // --verbose names every sound that starts as the simulator's --verbose does: the menu's music.

@@ -34,6 +34,31 @@ constexpr float kBoardAfter = 2.0f;
 constexpr ItemDrag::CornerSquare kPickSquareHit{{kPickSquare, kPickSquare}};
 constexpr ItemDrag::CornerSquare kDropSquareHit{{kDropSquare, kDropSquare}};
 
+constexpr float kScreenTop = 768;
+
+// The card's top, the word's picture on it included, in the dessert's coordinates.
+float cardTop(const engine::Node& card) {
+    const engine::Rect box = card.boundingBox();
+    float top = box.maxY();
+    for (const engine::Ptr<engine::Node>& child : card.children()) {
+        top = std::max(top, box.minY() + child->boundingBox().maxY() * card.scaleY());
+    }
+    return top;
+}
+
+// The card stands high in its dessert; over a top-row dessert, once grown, that is above the
+// screen, so the card comes down just enough to be read whole.
+void keepBelowTheTop(const engine::Node& dessert, engine::Node& card) {
+    // The dessert grows about its anchor, which stays where it is in the world.
+    const float anchorY = dessert.anchorPoint().y * dessert.contentSize().height;
+    const float anchorInWorld = dessert.convertToWorldSpace({0, 0}).y + anchorY * dessert.scaleY();
+    const float worldTop = anchorInWorld + (cardTop(card) - anchorY) * kPickedScale;
+    if (worldTop > kScreenTop) {
+        const engine::Point at = card.position();
+        card.setPosition(at.x, at.y - (worldTop - kScreenTop) / kPickedScale);
+    }
+}
+
 }  // namespace
 
 bool BuyDessertsLayer::onTouchBegan(engine::Touch* touch) {
@@ -130,7 +155,10 @@ bool BuyDessertsLayer::turnCover(std::size_t which, engine::Point p) {
 void BuyDessertsLayer::showWordWhenTouch(sSprite* dessert) {
     const std::string* id = dessert->userText();
     if (const Kind* kind = id != nullptr ? kindOf(*id) : nullptr) {
-        WordCardNode::show(dessert, kCardInDessert, kind->word, kind->sound, kDessertCard);
+        if (engine::Sprite* card =
+                WordCardNode::show(dessert, kCardInDessert, kind->word, kind->sound, kDessertCard)) {
+            keepBelowTheTop(*dessert, *card);
+        }
     }
 }
 
