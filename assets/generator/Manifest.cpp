@@ -96,7 +96,7 @@ private:
 const std::set<std::string> kPictureKeys = {
     "name",          "sequence", "from",  "to",         "same",   "same_as",     "kind",     "shape",
     "size",          "color",    "label", "sublabel",   "facing", "label_place", "label_at", "guides",
-    "guide_stretch", "hoop",     "badge", "label_size", "labels", "colors",      "comment"};
+    "guide_stretch", "hoop",     "badge", "label_size", "labels", "colors",      "comment",  "role"};
 const std::set<std::string> kKinds = {"shape", "background", "overlay", "digits"};
 const std::set<std::string> kShapes = {"box", "round", "star", "burst", "ring", "cross", "net"};
 const std::set<std::string> kSymbolKeys = {"name", "sequence", "comment", "symbol", "flip",   "tint",
@@ -366,6 +366,12 @@ bool Loader::readPicture(const Entry& e, const std::string& name, PictureEntry& 
     getColor(e, "color", p.color);
     p.label = getString(e, "label", "");
     p.sublabel = getString(e, "sublabel", "");
+    if (const auto* role = e.get("role"); role != nullptr) {
+        if (!role->IsBool()) {
+            error("role must be true or false");
+        }
+        p.labelIsRole = role->IsBool() && role->GetBool();
+    }
     p.facing = getString(e, "facing", "");
     p.labelPlace = getString(e, "label_place", "center");
     if (!std::set<std::string>{"center", "head", "top", "bottom", "foot"}.contains(p.labelPlace)) {

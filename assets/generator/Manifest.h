@@ -51,6 +51,7 @@ struct PictureEntry {
     Rgba color;
     std::string label;             // the English word or role written on it
     std::string sublabel;          // a smaller second line
+    bool labelIsRole = false;      // the label names the part for the maker ("cash register")
     int frameNumber = 0;           // shown as a badge when above 0 (frames of a sequence)
     int frameIndex = 0;            // position within its sequence, from 0: makes frames differ visibly
     bool badge = true;             // the frame number is drawn (the child's look leaves it out)

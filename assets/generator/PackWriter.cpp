@@ -39,7 +39,8 @@ void addPicture(Hasher& h, const PictureEntry& p) {
         .add(p.sublabel)
         .add(static_cast<long long>(p.frameNumber))
         .add(static_cast<long long>(p.frameIndex))
-        .add(static_cast<long long>(p.badge));
+        .add(static_cast<long long>(p.badge))
+        .add(static_cast<long long>(p.labelIsRole));
     h.add(p.facing).add(p.labelPlace).add(p.labelSize).add(p.labelAt[0]).add(p.labelAt[1]);
     for (double v : p.hoop) {
         h.add(v);

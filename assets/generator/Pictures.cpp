@@ -319,7 +319,7 @@ PictureEntry childView(const PictureEntry& entry) {
     }
     // A background's caption names the scene and the net's names itself: both are for the maker.
     // The word on a card, a button or a sentence is what the child reads, and stays.
-    if (shown.kind == "background" || shown.kind == "overlay" || shown.shape == "net") {
+    if (shown.kind == "background" || shown.kind == "overlay" || shown.shape == "net" || shown.labelIsRole) {
         shown.label.clear();
     }
     return shown;

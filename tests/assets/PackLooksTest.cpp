@@ -59,7 +59,7 @@ const Texts& textsOfBothLooks() {
 }
 
 // The maker's words the labelled look writes on a picture: slot names on the layout, a background's
-// caption, roles under a word, frame numbers.
+// caption, the name of a part ("role"), roles under a word, frame numbers.
 std::set<std::string> makersWords(const PictureEntry& e) {
     std::set<std::string> words;
     for (const auto& g : e.guides) {
@@ -70,7 +70,7 @@ std::set<std::string> makersWords(const PictureEntry& e) {
     if (!e.sublabel.empty()) {
         words.insert(e.sublabel);
     }
-    if ((e.kind == "background" || e.kind == "overlay") && !e.label.empty()) {
+    if ((e.kind == "background" || e.kind == "overlay" || e.labelIsRole) && !e.label.empty()) {
         words.insert(e.label);
     }
     if (e.frameNumber > 0 && e.badge) {
