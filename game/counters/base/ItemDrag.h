@@ -53,8 +53,12 @@ public:
     struct CornerSquare {
         engine::Size size;
         [[nodiscard]] bool operator()(const engine::Node& node, engine::Point point) const {
+            return square(node).containsPoint(point);
+        }
+        // The square from the lower-left corner of the node's box, in its parent's coordinates.
+        [[nodiscard]] engine::Rect square(const engine::Node& node) const {
             const engine::Rect box = node.boundingBox();
-            return engine::Rect(box.minX(), box.minY(), size.width, size.height).containsPoint(point);
+            return {box.minX(), box.minY(), size.width, size.height};
         }
     };
 

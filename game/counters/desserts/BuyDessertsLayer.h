@@ -8,6 +8,7 @@
 #include "engine/core/Ptr.h"
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 #include "game/app/toolkit/sSprite.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
@@ -30,7 +31,7 @@ struct PackingStage;
 // with a look, a ribbon and stickers, and pays the four prices at the checkout.
 //
 //   director().replaceScene(BuyDessertsLayer::scene(), roads::throughYellow(roads::kFadeNormal));
-class BuyDessertsLayer : public GameBaseLayer, public SelfCheck {
+class BuyDessertsLayer : public GameBaseLayer, public SelfCheck, public TouchAreas {
 public:
     static engine::Scene* scene() { return SceneKit::scene<BuyDessertsLayer>(); }
     static BuyDessertsLayer* create() { return SceneKit::create<BuyDessertsLayer>(); }
@@ -45,6 +46,9 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
+    // While choosing: the covers, the boxed and the shelf's takeable desserts, the free box places;
+    // at the stickers' stage, the area a sticker stays in.
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
     // Shuffles in place: element i changes places with element i + (random mod (n - i)), the random
     // numbers from the 48-bit generator seeded with the clock's seconds right before.

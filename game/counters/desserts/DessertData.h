@@ -72,6 +72,11 @@ inline constexpr int kBoxSize = static_cast<int>(kBoxPlaces.size());
 inline constexpr engine::Point kBoxPlaceOffset{20, 20};
 inline constexpr float kDropSquare = 110;
 inline constexpr float kPickSquare = 150;
+// Where the lower-left corner of a dessert's box lies when its drop square holds the place's point.
+[[nodiscard]] constexpr engine::Rect boxPlaceCorners(std::size_t place) {
+    const engine::Point p = kBoxPlaces[place] - kBoxPlaceOffset;
+    return {p.x - kDropSquare, p.y - kDropSquare, kDropSquare, kDropSquare};
+}
 
 struct Cover {
     int tag;
@@ -127,6 +132,8 @@ inline constexpr float kStickMinX = 480;
 inline constexpr float kStickMaxX = 900;
 inline constexpr float kStickMinY = 20;
 inline constexpr float kStickMaxY = 212;
+inline constexpr engine::Rect kStickArea{kStickMinX, kStickMinY, kStickMaxX - kStickMinX,
+                                         kStickMaxY - kStickMinY};
 inline constexpr float kStuckScale = 0.5f;
 inline constexpr int kStuckZ = 6;
 inline constexpr int kStuckTag = -1;

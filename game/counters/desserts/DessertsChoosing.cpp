@@ -1,5 +1,7 @@
 // Choosing desserts: the covers, the word of a touched dessert, and the box's four places.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
@@ -33,6 +35,12 @@ constexpr float kBoardAfter = 2.0f;
 
 constexpr ItemDrag::CornerSquare kPickSquareHit{{kPickSquare, kPickSquare}};
 constexpr ItemDrag::CornerSquare kDropSquareHit{{kDropSquare, kDropSquare}};
+
+const std::string& idOf(const engine::Node& dessert) {
+    static const std::string none;
+    const std::string* id = dessert.userText();
+    return id != nullptr ? *id : none;
+}
 
 constexpr float kScreenTop = 768;
 
@@ -124,6 +132,38 @@ void BuyDessertsLayer::touchBeganChoosing(engine::Touch* touch, engine::Point p)
     drag_.pick(picked, touch, kCarriedZ);
     showWordWhenTouch(picked);
     picked->runAction(engine::ScaleTo::create(kPickedGrow, kPickedScale));
+}
+
+void BuyDessertsLayer::touchAreas(std::vector<TouchArea>& out) const {
+    if (stage == kChoosing) {
+        for (const Cover& c : kCovers) {
+            if (const engine::Node* cover = childByTag(c.tag)) {
+                out.push_back(
+                    {"cover " + std::to_string(c.place), cover->boundingBox(), TouchArea::Kind::Tap});
+            }
+        }
+        for (const engine::Ptr<engine::Sprite>& boxed : boxItems) {
+            out.push_back({"boxed " + idOf(*boxed), boxed->boundingBox(), TouchArea::Kind::Tap});
+        }
+        for (const engine::Ptr<sSprite>& dessert : availableDesserts) {
+            if (!inBox(dessert.get())) {
+                out.push_back(
+                    {"dessert " + idOf(*dessert), kPickSquareHit.square(*dessert), TouchArea::Kind::Tap});
+            }
+        }
+        // A drop square is tested against the place, so what is drawn is where the carried
+        // dessert's box corner must be.
+        for (std::size_t place = 0; place < kBoxPlaces.size(); ++place) {
+            if (!boxPlaceTaken[place]) {
+                out.push_back(
+                    {"box place " + std::to_string(place), boxPlaceCorners(place), TouchArea::Kind::Drop});
+            }
+        }
+        return;
+    }
+    if (const PackingStage* row = packingStage(stage); row != nullptr && row->applied == nullptr) {
+        out.push_back({"sticker area", kStickArea, TouchArea::Kind::Drop});
+    }
 }
 
 bool BuyDessertsLayer::turnCover(std::size_t which, engine::Point p) {
