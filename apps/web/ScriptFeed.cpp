@@ -12,6 +12,22 @@
 #include "engine/scene/NodeDump.h"
 #include "game/app/NativeEntry.h"
 
+#include <emscripten/emscripten.h>
+
+// The canvas as it shows the last frame, sent to the page's server (the test's takes it); a page
+// served without one just gets a refusal.
+// clang-format off
+EM_JS(void, pantrio_page_screenshot, (const char* name), {
+    const file = UTF8ToString(name);
+    const canvas = Module.canvas;
+    Module.pantrioShots = (Module.pantrioShots || 0) + 1;
+    canvas.toBlob(function(blob) {
+        fetch("screenshot/" + encodeURIComponent(file), {method : "POST", body : blob})
+            .catch(function(e) { console.warn("pantrio-web: screenshot " + file + " not sent: " + e); });
+    }, "image/png");
+});
+// clang-format on
+
 namespace pantrio::web {
 namespace {
 
@@ -41,8 +57,11 @@ void runInstant(const sim::Command& command, WebGame& game) {
                 pantrio::nativeInit(game.options().surfaceWidth, game.options().surfaceHeight);
             }
             return;
+        case Kind::Screenshot:
+            pantrio_page_screenshot(command.text.c_str());
+            return;
         default:
-            return;  // screenshot, wait-net: skipped in the page
+            return;  // wait-net: the page is off line
     }
 }
 

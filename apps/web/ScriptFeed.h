@@ -14,7 +14,8 @@ class WebGame;
 // A simulator script played in the page, one frame at a time, through the page's input: the lines
 // are cut into the frames the simulator would run for them (a tap is down and a frame, up and a
 // frame; `wait 1.5` is 90 frames), so the page's trace of a script is the simulator's.
-// Screenshots and wait-net lines are skipped (the page has no files to write, and is off line).
+// A screenshot line sends the canvas to the page's server under the line's file name (the page has
+// no files of its own to write); wait-net lines are skipped (the page is off line).
 class ScriptFeed {
 public:
     explicit ScriptFeed(const std::vector<sim::Command>& commands);

@@ -106,6 +106,24 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     return EM_TRUE;
 }
 
+// A lost context comes back as on the device: the renderer makes its GPU objects again and the
+// game's renderer initialisation runs again with the surface size.
+EM_BOOL onContextLost(int, const void*, void*) {
+    pantrio_page_line("pantrio-web: the WebGL context was lost");
+    return EM_TRUE;  // the browser may give it back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* data) {
+    auto& page = *static_cast<Page*>(data);
+    if (!page.game) {
+        return EM_FALSE;
+    }
+    page.renderer->contextRestored();
+    pantrio::nativeInit(page.game->options().surfaceWidth, page.game->options().surfaceHeight);
+    pantrio_page_line("pantrio-web: the WebGL context is back");
+    return EM_TRUE;
+}
+
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* data) {
     auto& page = *static_cast<Page*>(data);
     if (!page.game || std::string_view(event->key) != "Escape") {
@@ -225,6 +243,8 @@ int main(int argc, char** argv) {
     emscripten_set_touchend_callback(kCanvas, page, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, onTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_TRUE, onKey);
+    emscripten_set_webglcontextlost_callback(kCanvas, page, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, page, EM_TRUE, onContextRestored);
     emscripten_set_main_loop_arg(loop, page, 0, false);
     return 0;
 }

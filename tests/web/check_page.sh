@@ -16,10 +16,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 seed=1
 clock=1700000000
-build/default/apps/pantrio-sim/pantrio-sim --seed "$seed" --clock "$clock" \
-  --script tests/web/visit.script --trace "$work/simulator.jsonl"
+mkdir "$work/simulator-shots" "$work/page-shots"
+repo=$PWD
+# The simulator writes the script's screenshots into its working folder.
+(cd "$work/simulator-shots" && "$repo/build/default/apps/pantrio-sim/pantrio-sim" --seed "$seed" --clock "$clock" \
+  --script "$repo/tests/web/visit.script" --trace "$work/simulator.jsonl")
 python3 tests/web/page_run.py --page build/web/apps/web --script tests/web/visit.script \
-  --seed "$seed" --clock "$clock" --trace "$work/page.jsonl"
+  --seed "$seed" --clock "$clock" --trace "$work/page.jsonl" --shots "$work/page-shots"
 
 # The events a player hears and sees, first: a difference there is named plainly.
 events() { grep -E '"ev":"(scene|effect|effects-stop|music|host)"' "$1" || true; }
@@ -34,6 +37,11 @@ if ! diff "$work/simulator.jsonl" "$work/page.jsonl" >"$work/all.diff"; then
   exit 1
 fi
 echo "web: the page's trace of tests/web/visit.script is the simulator's ($(wc -l <"$work/page.jsonl") lines)"
+
+# What WebGL drew against what the simulator's software renderer drew, frame for frame.
+for picture in "$work"/simulator-shots/*.png; do
+  python3 tests/web/png_compare.py "$picture" "$work/page-shots/$(basename "$picture")"
+done
 
 # The reload: what the first run stored, the second finds (the simulator shows what that looks like).
 mkdir "$work/writable"

@@ -21,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
+import urllib.parse
 
 CONSOLE = re.compile(r':INFO:CONSOLE[^\]]*\] "(.*)", source: ')
 DONE = ("pantrio-web: script done", "pantrio-web: the game closed")
@@ -28,6 +30,7 @@ DONE = ("pantrio-web: script done", "pantrio-web: the game closed")
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     script = b""
+    shots = None  # where screenshots go, when the run takes any
 
     def do_GET(self):  # noqa: N802 (the standard library's name)
         if self.path.split("?")[0] == "/run.script":
@@ -38,6 +41,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.write(self.script)
             return
         super().do_GET()
+
+    def do_POST(self):  # noqa: N802
+        # A screenshot of the page's canvas (a script's screenshot line), kept under its plain name.
+        name = urllib.parse.unquote(self.path.split("?")[0][len("/screenshot/"):])
+        if (not self.path.startswith("/screenshot/") or self.shots is None
+                or not re.fullmatch(r"[A-Za-z0-9_-][A-Za-z0-9_.-]*\.png", name)):
+            self.send_error(404)
+            return
+        length = int(self.headers.get("Content-Length", "0"))
+        if length <= 0 or length > 64 << 20:
+            self.send_error(413)
+            return
+        data = self.rfile.read(length)
+        with open(os.path.join(self.shots, name), "wb") as out:
+            out.write(data)
+        self.send_response(204)
+        self.end_headers()
 
     def log_message(self, *args):
         pass
@@ -63,21 +83,34 @@ def main():
     parser.add_argument("--clock", required=True)
     parser.add_argument("--trace", required=True, action="append")
     parser.add_argument("--timeout", type=float, default=240)
+    parser.add_argument("--shots", help="folder for the script's screenshots (its file names)")
     args = parser.parse_args()
 
     with open(args.script, "rb") as f:
         Handler.script = f.read()
+    Handler.shots = args.shots
+    wanted = [line.split(None, 1)[1].strip() for line in Handler.script.decode().splitlines()
+              if line.startswith("screenshot ")]
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(Handler, directory=args.page))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     port = server.server_address[1]
-    url = "http://127.0.0.1:%d/index.html?seed=%s&clock=%s&trace=1&script=run.script" % (
+    url = "http://127.0.0.1:%d/index.html?seed=%s&clock=%s&trace=1&canvas=1280x768&script=run.script" % (
         port, args.seed, args.clock)
 
     with tempfile.TemporaryDirectory() as profile:
         try:
             for trace in args.trace:
                 play(chromium_command(profile, url, []), trace, args.timeout)
+            if args.shots:
+                # The pictures are sent as the page takes them; the last may still be on its way.
+                deadline = time.time() + 20
+                missing = wanted
+                while missing and time.time() < deadline:
+                    time.sleep(0.2)
+                    missing = [n for n in wanted if not os.path.exists(os.path.join(args.shots, n))]
+                if missing:
+                    sys.exit("page_run.py: the page sent no screenshot " + ", ".join(missing))
         finally:
             server.shutdown()
     return 0

@@ -152,8 +152,8 @@ unsigned WebGlRenderer::textureFor(const Texture& texture) {
 }
 
 void WebGlRenderer::drawFrame(Director& director) {
-    if (context_ <= 0) {
-        return;
+    if (context_ <= 0 || emscripten_is_webgl_context_lost(context_) != 0) {
+        return;  // until the browser gives the context back
     }
     // The canvas's drawing buffer follows its size on the page, in device pixels.
     double cssWidth = 0;
