@@ -55,7 +55,7 @@ protected:
     // The few actions that run by the thousand (a repeat, the move or turn it repeats) say which
     // they are, so that the manager can step them inline instead of through two virtual calls
     // (ActionSteps.h). Every other action is `other`.
-    enum class Kind : std::uint8_t { other, repeatForever, moveBy, rotateBy };
+    enum class Kind : std::uint8_t { other, repeatForever, moveBy, rotateBy, sequence };
 
     Action() = default;
     explicit Action(Kind kind) : kind_(kind) {}

@@ -72,11 +72,12 @@ private:
     friend struct ActionSteps;
     // What the walk's common way needs of a repeated move or turn (ActionSteps.h).
     struct Common {
-        FiniteTimeAction* repeated = nullptr;  // null: not a repeated move or turn
+        FiniteTimeAction* repeated = nullptr;  // null: not a repeated move, turn or sequence
         bool turns = false;                    // a turn, or else a move
         bool learned = false;                  // known: the slot has had its first step
+        bool sequence = false;                 // a sequence, whose running part may be a move or turn
     };
-    static constexpr Common kNotCommon{nullptr, false, true};
+    static constexpr Common kNotCommon{nullptr, false, true, false};
     struct Slot {
         Ptr<Action> action;         // empty once the action was stopped during an update
         std::uint64_t addedIn = 0;  // the update under way when it was added (it waits for the next)

@@ -6,6 +6,9 @@
 // arithmetic is the very one of `RepeatForever::step` and of the moves' and turns' `update` (which
 // call `applyTo`), so a node ends in the same place whichever way it was stepped.
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Composite.h"
@@ -23,10 +26,13 @@ struct ActionSteps {
         }
         FiniteTimeAction* repeated = static_cast<RepeatForever&>(action).inner_.get();
         const Action::Kind kind = repeated->kind_;
+        if (kind == Action::Kind::sequence) {
+            return {repeated, false, true, true};
+        }
         if (kind != Action::Kind::moveBy && kind != Action::Kind::rotateBy) {
             return ActionManager::kNotCommon;
         }
-        return {repeated, kind == Action::Kind::rotateBy, true};
+        return {repeated, kind == Action::Kind::rotateBy, true, false};
     }
 
     // The step of almost every frame of a repeated move or turn running on `target`, with the
@@ -44,15 +50,62 @@ struct ActionSteps {
         if (!(elapsed < repeat.roundEnd_)) {
             return false;
         }
-        repeat.elapsed_ = elapsed;
         // As std::max(0.0, elapsed).
         const double t = (elapsed > 0 ? elapsed : 0.0) / repeat.length_;
+        if (common.sequence) {
+            return stepSequence(repeat, static_cast<Sequence&>(repeated), target, elapsed, t);
+        }
+        repeat.elapsed_ = elapsed;
         if (common.turns) {
             static_cast<RotateBy&>(repeated).applyTo(target, t);
         } else {
             static_cast<MoveBy&>(repeated).applyTo(target, t);
         }
         return true;
+    }
+
+    // A repeated sequence's frame inside its running part, when that part is a move or a turn: as
+    // `Sequence::update` steps it, without its two virtual calls. Anything else (between parts, the
+    // first frame of a part, another kind of part) touches nothing and answers false.
+    static bool stepSequence(RepeatForever& repeat, Sequence& sequence, Node& target, double elapsed,
+                             double t) {
+        if (sequence.target_ != &target || sequence.current_ == Sequence::kNone) {
+            return false;
+        }
+        const Sequence::Part& part = sequence.parts_[sequence.current_];
+        FiniteTimeAction& action = *part.action;
+        const Action::Kind kind = action.kind_;
+        if ((kind != Action::Kind::moveBy && kind != Action::Kind::rotateBy) || action.target_ != &target) {
+            return false;
+        }
+        const double now = t * sequence.duration();
+        const double length = action.duration();
+        if (!(sequence.current_ + 1 == sequence.parts_.size() || now < part.start + length - kTimeEpsilon)) {
+            return false;
+        }
+        const double local = partTime(now, part.start, length);
+        repeat.elapsed_ = elapsed;
+        const double at = sequence.current_ > 0 ? std::max(0.0, local) : local;
+        if (kind == Action::Kind::rotateBy) {
+            static_cast<RotateBy&>(action).applyTo(target, at);
+        } else {
+            static_cast<MoveBy&>(action).applyTo(target, at);
+        }
+        return true;
+    }
+
+    // The normalised time of a part that starts at `start` and lasts `length` seconds, at `now`
+    // seconds into its composite. Within kTimeEpsilon of the part's end it is exactly 1, so float
+    // sums that land a hair short of a boundary still finish the part.
+    static double partTime(double now, double start, double length) {
+        if (length <= 0) {
+            return 1.0;
+        }
+        const double local = now - start;
+        if (std::abs(local - length) <= kTimeEpsilon) {
+            return 1.0;
+        }
+        return local / length;
     }
 
     // An offset times a normalised time, in double as the moves take it.

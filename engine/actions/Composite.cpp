@@ -1,28 +1,12 @@
 #include "engine/actions/Composite.h"
 
+#include "engine/actions/ActionSteps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace engine {
-
-namespace {
-
-// The normalised time of a part that starts at `start` and lasts `length` seconds, at `now` seconds
-// into its composite. Within kTimeEpsilon of the part's end it is exactly 1, so float sums that
-// land a hair short of a boundary still finish the part.
-double partTime(double now, double start, double length) {
-    if (length <= 0) {
-        return 1.0;
-    }
-    const double local = now - start;
-    if (std::abs(local - length) <= kTimeEpsilon) {
-        return 1.0;
-    }
-    return local / length;
-}
-
-}  // namespace
 
 // ---- Sequence
 
@@ -67,8 +51,8 @@ void Sequence::update(double t) {
         FiniteTimeAction* action = part.action.get();
         const double length = action->duration();
         if (current_ + 1 == parts_.size() || now < part.start + length - kTimeEpsilon) {
-            action->update(current_ > 0 ? std::max(0.0, partTime(now, part.start, length))
-                                        : partTime(now, part.start, length));
+            action->update(current_ > 0 ? std::max(0.0, ActionSteps::partTime(now, part.start, length))
+                                        : ActionSteps::partTime(now, part.start, length));
             return;
         }
     }
@@ -99,7 +83,7 @@ void Sequence::advance(double now) {
             current_ = kNone;
             continue;
         }
-        double local = partTime(now, part.start, length);
+        double local = ActionSteps::partTime(now, part.start, length);
         if (current_ > 0) {
             local = std::max(0.0, local);  // only the first part may lead in before the start
         }
@@ -168,7 +152,7 @@ void Spawn::update(double t) {
             action->stop();
             continue;
         }
-        action->update(partTime(now, 0, length));
+        action->update(ActionSteps::partTime(now, 0, length));
         if (runCount() != run) {
             return;
         }
@@ -218,7 +202,7 @@ void Repeat::update(double t) {
         inner_->startWithTarget(target());
         ++round_;
     }
-    double local = partTime(now, round_ * length, length);
+    double local = ActionSteps::partTime(now, round_ * length, length);
     if (round_ > 0) {
         local = std::max(0.0, local);
     }

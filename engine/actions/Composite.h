@@ -33,7 +33,9 @@ private:
         Ptr<FiniteTimeAction> action;
         double start;  // seconds after the start of the sequence
     };
-    Sequence(std::vector<Part> parts, double duration) : IntervalAction(duration), parts_(std::move(parts)) {}
+    Sequence(std::vector<Part> parts, double duration)
+        : IntervalAction(duration, Kind::sequence), parts_(std::move(parts)) {}
+    friend struct ActionSteps;
     // Finishes the parts that end by `now` and starts the ones it reaches, then updates the one
     // running: the frames that switch parts.
     void advance(double now);

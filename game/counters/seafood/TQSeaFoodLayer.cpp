@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
@@ -72,17 +74,16 @@ struct Picture {
 
 // The three launch rows: where a touch in the water aims the net's mouth.
 struct LaunchRow {
-    float minX, maxX;  // minX < x < maxX, or minX <= x < maxX when `fromMinX`
-    float minY, maxY;  // minY < y < maxY
+    engine::Rect area;  // minX < x < maxX (minX <= x when `fromMinX`), minY < y < maxY
     bool fromMinX;
     bool clampX;         // aim at maxX instead of x
     bool clampY;         // aim at maxY instead of y
     bool toDestination;  // the move's time from the distance to the destination, not to the aim
 };
 constexpr LaunchRow kLaunchRows[] = {
-    {150, 1064, 494, 649, false, false, false, true},
-    {150, 197, 390, 494, false, true, true, false},
-    {197, 1064, 390, 494, true, false, true, false},
+    {{150, 494, 914, 155}, false, false, false, true},
+    {{150, 390, 47, 104}, false, true, true, false},
+    {{197, 390, 867, 104}, true, false, true, false},
 };
 
 // The splash's height over the glass, by the scale's look (A, B, C), as the glass sinks with it.
@@ -294,11 +295,12 @@ bool TQSeaFoodLayer::launchNet(engine::Point p) {
         return false;
     }
     for (const LaunchRow& row : kLaunchRows) {
-        const bool inX = (row.fromMinX ? p.x >= row.minX : p.x > row.minX) && p.x < row.maxX;
-        if (!inX || !(p.y > row.minY && p.y < row.maxY)) {
+        const engine::Rect& r = row.area;
+        const bool inX = (row.fromMinX ? p.x >= r.minX() : p.x > r.minX()) && p.x < r.maxX();
+        if (!inX || !(p.y > r.minY() && p.y < r.maxY())) {
             continue;
         }
-        const engine::Point aimed{row.clampX ? row.maxX : p.x, row.clampY ? row.maxY : p.y};
+        const engine::Point aimed{row.clampX ? r.maxX() : p.x, row.clampY ? r.maxY() : p.y};
         const engine::Point destination = aimed - TQCatchTool::kMouthPoint;
         const engine::Point from = catchTool_->position();
         const engine::Point measured = row.toDestination ? destination : aimed;
@@ -310,6 +312,37 @@ bool TQSeaFoodLayer::launchNet(engine::Point p) {
         return true;
     }
     return false;
+}
+
+void TQSeaFoodLayer::touchAreas(std::vector<TouchArea>& out) const {
+    const int state = catchTool_->catchState();
+    if (state == EAtHome) {
+        out.push_back({"net", catchTool_->boundingBox(), TouchArea::Kind::Tap});
+    }
+    if (state == EReady) {
+        for (std::size_t i = 0; i < std::size(kLaunchRows); ++i) {
+            out.push_back({"launch row " + std::to_string(i), kLaunchRows[i].area, TouchArea::Kind::Tap});
+        }
+        // The animals a press in the glass takes, in the glass's coordinates as the hit test reads them.
+        for (const engine::Ptr<TQAnimals>& animal : smallGlassFishArray_) {
+            out.push_back({"glass animal " + std::to_string(animal->tag() - kGlassTagOffset),
+                           inLayer(*smallPot_, animal->boundingBox()), TouchArea::Kind::Tap});
+        }
+    }
+    if (state == EOverSmallGlass && selectedFish_ != nullptr) {
+        // A let-go above the line takes the animal out, at any x; drawn over the glass's width.
+        const engine::Size glass = smallPot_->contentSize();
+        out.push_back({"out of the glass",
+                       inLayer(*smallPot_, {0, kLiftOut, glass.width, glass.height - kLiftOut}),
+                       TouchArea::Kind::Drop});
+    }
+}
+
+engine::Rect TQSeaFoodLayer::inLayer(const engine::Node& node, engine::Rect r) const {
+    const engine::Point low = convertToNodeSpace(node.convertToWorldSpace({r.minX(), r.minY()}));
+    const engine::Point high = convertToNodeSpace(node.convertToWorldSpace({r.maxX(), r.maxY()}));
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
 }
 
 bool TQSeaFoodLayer::tapNet(engine::Point p) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ptr.h"
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 #include "game/counters/base/GameBaseLayer.h"
 #include "game/counters/base/ItemDrag.h"
 #include "game/counters/base/WeighingScale.h"
@@ -29,7 +30,7 @@ class TQCatchTool;
 // an animal in the glass and pulling it up takes it out again. The weight is the amount to pay.
 //
 //   director().replaceScene(TQSeaFoodLayer::scene(), roads::throughYellow(roads::kFadeNormal));
-class TQSeaFoodLayer : public GameBaseLayer, public SelfCheck {
+class TQSeaFoodLayer : public GameBaseLayer, public SelfCheck, public TouchAreas {
 public:
     using Animals = std::vector<engine::Ptr<TQAnimals>>;
 
@@ -51,6 +52,9 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
+    // The net at home, the launch rows and the glass's animals while the net is ready, and the
+    // let-go line's upper side while an animal is held: each only while its rule takes a touch.
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
     // ---- what the net calls
     [[nodiscard]] Animals* getBigGlassFishArray() { return &bigGlassFishArray_; }
@@ -106,6 +110,8 @@ private:
     void addPictures();
     void fillTank();
 
+    // A rectangle of the node's own coordinates, in the layer's.
+    [[nodiscard]] engine::Rect inLayer(const engine::Node& node, engine::Rect r) const;
     bool launchNet(engine::Point p);
     bool tapNet(engine::Point p);
     bool pickFromSmallGlass(engine::Point p, const engine::Touch* touch);

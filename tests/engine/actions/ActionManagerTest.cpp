@@ -249,8 +249,8 @@ TEST_F(ActionManagerTest, CallbackMayRestartTheSequenceItIsIn) {
     again = nullptr;
 }
 
-// The manager steps repeated moves and turns its own quick way; whatever happens to them, the node
-// must end exactly where stepping the very same actions one by one takes it.
+// The manager steps repeated moves, turns and sequences of them its own quick way; whatever happens
+// to them, the node must end exactly where stepping the very same actions one by one takes it.
 TEST_F(ActionManagerTest, RepeatedMovesAndTurnsEndWhereTheirOwnStepsTakeThem) {
     struct World {
         Ptr<Node> node;
@@ -258,6 +258,7 @@ TEST_F(ActionManagerTest, RepeatedMovesAndTurnsEndWhereTheirOwnStepsTakeThem) {
         Ptr<Action> repeatedMove;
         Ptr<Action> fade;
         Ptr<Action> repeatedTurn;
+        Ptr<Action> repeatedSequence;  // moves and a turn, one after the other
     };
     struct Case {
         const char* what;
@@ -289,10 +290,22 @@ TEST_F(ActionManagerTest, RepeatedMovesAndTurnsEndWhereTheirOwnStepsTakeThem) {
                  w.repeatedMove->stop();
              }
          }},
+        {"its repeated sequence stopped behind the manager's back",
+         [](int frame, World& w) {
+             if (frame == 60) {
+                 w.repeatedSequence->stop();
+             }
+         }},
     };
     const auto make = [](Node* node) {
-        World w{node, MoveBy::create(1.5f, {40, 10}), nullptr, FadeTo::create(2.9f, 0),
-                RepeatForever::create(RotateBy::create(2.0f, 90))};
+        World w{node,
+                MoveBy::create(1.5f, {40, 10}),
+                nullptr,
+                FadeTo::create(2.9f, 0),
+                RepeatForever::create(RotateBy::create(2.0f, 90)),
+                RepeatForever::create(
+                    Sequence::create({MoveBy::create(0.7f, {-15, 5}), RotateBy::create(0.4f, -30),
+                                      MoveBy::create(0.5f, {5, 5})}))};
         w.repeatedMove = RepeatForever::create(w.move.get());
         node->setPosition(100, 200);
         return w;
@@ -301,17 +314,20 @@ TEST_F(ActionManagerTest, RepeatedMovesAndTurnsEndWhereTheirOwnStepsTakeThem) {
     for (const Case& c : cases) {
         World managed = make(Node::create());
         World byHand = make(Node::create());
-        for (Action* action : {managed.repeatedMove.get(), managed.fade.get(), managed.repeatedTurn.get()}) {
+        for (Action* action : {managed.repeatedMove.get(), managed.fade.get(), managed.repeatedTurn.get(),
+                               managed.repeatedSequence.get()}) {
             run(managed.node.get(), action);
         }
-        for (Action* action : {byHand.repeatedMove.get(), byHand.fade.get(), byHand.repeatedTurn.get()}) {
+        for (Action* action : {byHand.repeatedMove.get(), byHand.fade.get(), byHand.repeatedTurn.get(),
+                               byHand.repeatedSequence.get()}) {
             action->startWithTarget(byHand.node.get());
         }
         for (int frame = 1; frame <= kFrames; ++frame) {
             c.meddle(frame, managed);
             c.meddle(frame, byHand);
             frames(1);
-            for (Action* action : {byHand.repeatedMove.get(), byHand.fade.get(), byHand.repeatedTurn.get()}) {
+            for (Action* action : {byHand.repeatedMove.get(), byHand.fade.get(), byHand.repeatedTurn.get(),
+                                   byHand.repeatedSequence.get()}) {
                 action->step(kFrame);
             }
             ASSERT_EQ(managed.node->position(), byHand.node->position()) << c.what << ", frame " << frame;
