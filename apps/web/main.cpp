@@ -249,6 +249,13 @@ int main(int argc, char** argv) {
     return 0;
 }
 
+// The browser's back button, from the page: the back key, as Escape is.
+extern "C" EMSCRIPTEN_KEEPALIVE void pantrio_back_key() {
+    if (engine::Engine* current = engine::Engine::current()) {
+        pantrio::web::PageInput(*current).backKey();
+    }
+}
+
 // The exit dialog's answers, from the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void pantrio_close_app() {
     pantrio::nativeCloseApp();
