@@ -1,6 +1,8 @@
 // The checkout's coins: the wallet and the drawer open, one coin at a time is dragged onto a slot or
 // flies back, and the register counts each coin that lands.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/actions/Composite.h"
 #include "engine/actions/InstantActions.h"
@@ -57,6 +59,12 @@ engine::FiniteTimeAction* pulse(float step, float big) {
         engine::ScaleTo::create(step, big),
         engine::ScaleTo::create(step, 1.0f),
     });
+}
+
+// The rule tests the coin's box against the slot's point, so the coins it takes are those whose
+// box centre (the coin's point, where the finger holds it) lies within half a box of the slot.
+engine::Rect slotTakesCoinsAt(engine::Point slot, engine::Size coinBox) {
+    return {slot.x - coinBox.width / 2, slot.y - coinBox.height / 2, coinBox.width, coinBox.height};
 }
 
 }  // namespace
@@ -141,6 +149,30 @@ void CheckoutPageLayer::onTouchCancelled(engine::Touch* /*touch*/) {
         flyBack(coin);
     }
     dragTag = -1;
+}
+
+void CheckoutPageLayer::touchAreas(std::vector<TouchArea>& out) const {
+    if (leaving_) {
+        return;
+    }
+    if (coinsActive) {
+        for (const engine::Ptr<engine::Sprite>& coin : walletCoins) {
+            out.push_back({"coin " + std::to_string(coin->tag() - kFirstCoinTag), coin->boundingBox(),
+                           TouchArea::Kind::Tap});
+        }
+    }
+    // The coins differ only by their turn: the one in hand, else any in the wallet, sizes the slots.
+    const engine::Node* sizer = dragTag != -1         ? childByTag(dragTag)
+                                : walletCoins.empty() ? nullptr
+                                                      : walletCoins.front().get();
+    if (sizer == nullptr || (!coinsActive && dragTag == -1)) {
+        return;
+    }
+    const engine::Size box = sizer->boundingBox().size;
+    for (const engine::Ptr<engine::Sprite>& slot : drawerSlots) {
+        out.push_back({"slot " + std::to_string(slot->tag() - kFirstSlotTag),
+                       slotTakesCoinsAt(slot->position(), box), TouchArea::Kind::Drop});
+    }
 }
 
 void CheckoutPageLayer::dropCoin(engine::Sprite* coin) {

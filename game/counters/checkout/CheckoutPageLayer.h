@@ -11,6 +11,7 @@
 #include "game/app/toolkit/SceneAtlases.h"
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 
 namespace engine {
 class Scene;
@@ -33,7 +34,7 @@ namespace pantrio {
 // still gives a visit that can be paid and left. A counter kind outside 1..6 is kept (with a log
 // line): the bag and the lion keep the layout's pictures, and the lion has no sentence, no goods'
 // animation and no closing line.
-class CheckoutPageLayer : public engine::Layer, public SelfCheck {
+class CheckoutPageLayer : public engine::Layer, public SelfCheck, public TouchAreas {
 public:
     static engine::Scene* scene(int amount, int counterKind) {
         return SceneKit::scene<CheckoutPageLayer>(amount, counterKind);
@@ -56,6 +57,9 @@ public:
 
     // Every frame: one coin in hand at most, and every coin due either paid or with its slot open.
     void selfCheck(std::vector<std::string>& faults) const override;
+    // The wallet's coins while one can be taken, and the open slots while a coin can be dropped:
+    // each slot as the points the coin in hand (or one like it) is taken at.
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
 private:
     friend class SceneKit;
