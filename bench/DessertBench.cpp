@@ -27,7 +27,7 @@ std::unique_ptr<Simulator> boot(benchmark::State& state, std::ostream& notes) {
     options.seed = 1;
     options.clock = 1700000000;
     std::string error;
-    auto sim = Simulator::boot(options, pantrio::sim::Output{nullptr, false, &notes}, error);
+    auto sim = Simulator::boot(options, pantrio::sim::Output{nullptr, false, &notes, {}}, error);
     if (!sim) {
         state.SkipWithError("the simulator did not boot");
         return nullptr;

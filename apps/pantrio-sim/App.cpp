@@ -51,7 +51,8 @@ int runChecked(Simulator& sim, const std::vector<Command>& commands) {
 
 }  // namespace
 
-int runMain(const std::vector<std::string>& args, const ScreenshotHook& screenshots) {
+int runMain(const std::vector<std::string>& args, const ScreenshotHook& screenshots,
+            const TransportFactory& transports) {
     if (std::find(args.begin(), args.end(), "--version") != args.end()) {
         std::cout << "pantrio-sim " << versionText() << '\n';
         return kOk;
@@ -68,7 +69,7 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
     }
     const Options& options = parsed.options;
     if (options.monkeyMinutes > 0) {
-        return runMonkeyMain(options);
+        return runMonkeyMain(options, transports);
     }
 
     // The whole script is read and checked before the game boots, so a typo on the last line
@@ -112,7 +113,7 @@ int runMain(const std::vector<std::string>& args, const ScreenshotHook& screensh
     }
 
     std::string error;
-    auto sim = Simulator::boot(options, Output{trace, false, &std::cerr}, error);
+    auto sim = Simulator::boot(options, Output{trace, false, &std::cerr, transports}, error);
     if (!sim) {
         std::cerr << "pantrio-sim: " << error << '\n';
         return kFileError;

@@ -251,7 +251,8 @@ bool leaksFound() {
 [[noreturn]] void playLife(const MonkeyConfig& config, int life, double seconds, int fd) {
     std::ostringstream notes;
     std::string error;
-    auto sim = Simulator::boot(checkedOptions(config), Output{nullptr, false, &notes}, error);
+    auto sim =
+        Simulator::boot(checkedOptions(config), Output{nullptr, false, &notes, config.transports}, error);
     if (!sim) {
         record(fd, 'F', "the simulator did not boot: " + error);
         ::_exit(kFaultExit);
@@ -309,7 +310,8 @@ bool leaksFound() {
 [[noreturn]] void replayLines(const MonkeyConfig& config, const std::vector<std::string>& lines, int fd) {
     std::ostringstream notes;
     std::string error;
-    auto sim = Simulator::boot(checkedOptions(config), Output{nullptr, false, &notes}, error);
+    auto sim =
+        Simulator::boot(checkedOptions(config), Output{nullptr, false, &notes, config.transports}, error);
     if (!sim) {
         record(fd, 'F', "the simulator did not boot: " + error);
         ::_exit(kFaultExit);
@@ -520,9 +522,10 @@ std::string reproducerText(const MonkeyConfig& config, const MonkeyReport& repor
     return text;
 }
 
-int runMonkeyMain(const Options& options) {
+int runMonkeyMain(const Options& options, const TransportFactory& transports) {
     MonkeyConfig config;
     config.options = options;
+    config.transports = transports;
     config.minutes = options.monkeyMinutes;
     const Options used = checkedOptions(config);
     const MonkeyReport report = runMonkey(config);

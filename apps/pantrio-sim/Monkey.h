@@ -11,6 +11,7 @@
 
 #include "apps/pantrio-sim/GoalPlay.h"
 #include "apps/pantrio-sim/Options.h"
+#include "apps/pantrio-sim/Simulator.h"
 
 namespace engine {
 class Engine;
@@ -66,6 +67,7 @@ struct MonkeyConfig {
     double jumpMinutes = 3;   // about this often it jumps to another scene of the table
     double goalShare = 0.35;  // the share of visits played straight to the scene's goal (GoalPlay.h)
     ExtraCheck extraCheck;
+    TransportFactory transports;  // for --network on (Simulator.h)
 };
 
 struct MonkeyReport {
@@ -96,7 +98,7 @@ struct MonkeyReport {
 [[nodiscard]] std::string reproducerText(const MonkeyConfig& config, const MonkeyReport& report);
 
 // pantrio-sim --monkey: prints the figure (exit 0) or the fault and writes the reproducer (exit 3).
-int runMonkeyMain(const Options& options);
+int runMonkeyMain(const Options& options, const TransportFactory& transports = {});
 
 inline constexpr int kFaultExit = 3;
 

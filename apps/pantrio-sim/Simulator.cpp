@@ -22,7 +22,6 @@
 #include "engine/jni/HostBridge.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransport.h"
-#include "engine/net/curl/CurlTransport.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
 #include "game/app/NativeEntry.h"
@@ -131,8 +130,8 @@ void Simulator::makeEngine() {
     config.host = std::move(host);
     // Off line, every request fails at once (and the run stays deterministic); on line, requests go
     // to the real network and their answers arrive whenever it gives them.
-    if (options_.network) {
-        config.transport = std::make_unique<engine::CurlTransport>();
+    if (options_.network && output_.transports) {
+        config.transport = output_.transports();
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
     engine_->director().setScreenMetrics({options_.dotsPerInch, options_.screenScale});

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Engine;
-}
+class HttpTransport;
+}  // namespace engine
 
 namespace pantrio::sim {
 
@@ -25,11 +26,16 @@ namespace pantrio::sim {
 using ScreenshotHook =
     std::function<bool(engine::Engine& engine, const std::string& file, std::string& error)>;
 
+// Makes what carries the requests of a run with --network on. The program gives one that loads the
+// network library on the first request; in-process users give one of their own.
+using TransportFactory = std::function<std::unique_ptr<engine::HttpTransport>()>;
+
 // Where the trace goes and where notes go.
 struct Output {
     std::ostream* trace = nullptr;  // the trace lines, if any
     bool recordTrace = false;       // keep the lines in memory as well (Engine::trace().lines())
     std::ostream* notes = nullptr;  // skipped screenshots, wait-net time-outs... (null: standard error)
+    TransportFactory transports;    // with --network on (null: every request fails as off line)
 };
 
 // The game booted headless the way the Android host boots it, driven by virtual time. One frame is

@@ -8,6 +8,7 @@
 #include "apps/pantrio-sim/ScriptRunner.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/net/curl/CurlTransport.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/trace/Trace.h"
@@ -29,7 +30,9 @@ sim::Options Sim::defaultOptions() {
 
 Sim::Sim(const sim::Options& options) {
     std::string error;
-    sim_ = sim::Simulator::boot(options, sim::Output{nullptr, true, &notes_}, error);
+    sim_ = sim::Simulator::boot(
+        options,
+        sim::Output{nullptr, true, &notes_, [] { return std::make_unique<engine::CurlTransport>(); }}, error);
     if (!sim_) {
         ADD_FAILURE() << "the simulator did not boot: " << error;
     }
