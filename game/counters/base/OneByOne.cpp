@@ -27,7 +27,7 @@ void addPop(std::vector<engine::FiniteTimeAction*>& actions, OneByOne::Pop pop) 
 
 }  // namespace
 
-void OneByOne::add(std::vector<engine::Node*> goods, std::optional<engine::Point> at) {
+void OneByOne::add(const std::vector<engine::Node*>& goods, std::optional<engine::Point> at) {
     Step step;
     for (engine::Node* good : goods) {
         if (good != nullptr) {

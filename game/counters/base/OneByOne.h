@@ -38,7 +38,7 @@ public:
 
     // A step of goods that come in together, the burst at the point (the goods' parent's
     // coordinates) or, without one, where the first good stands when the step comes.
-    void add(std::vector<engine::Node*> goods, std::optional<engine::Point> at = std::nullopt);
+    void add(const std::vector<engine::Node*>& goods, std::optional<engine::Point> at = std::nullopt);
 
     // Every step on the goods' own actions: step i comes `firstAfter + spacing x i` from now. The
     // object may go once started; a good that leaves its parent before its step does not come.
