@@ -51,7 +51,8 @@ std::uint32_t seedFromTime() {
 
 }  // namespace
 
-Simulator::Simulator(Options options, Output output) : options_(std::move(options)), output_(output) {}
+Simulator::Simulator(Options options, Output output)
+    : options_(std::move(options)), output_(std::move(output)) {}
 
 std::unique_ptr<Simulator> Simulator::boot(const Options& options, Output output, std::string& error) {
     const std::string assets = options.assetsDir.empty() ? PANTRIO_DEFAULT_ASSETS_DIR : options.assetsDir;
@@ -60,7 +61,7 @@ std::unique_ptr<Simulator> Simulator::boot(const Options& options, Output output
         error = std::move(problem);
         return nullptr;
     }
-    std::unique_ptr<Simulator> sim(new Simulator(options, output));
+    std::unique_ptr<Simulator> sim(new Simulator(options, std::move(output)));
     if (!sim->makeWritableDir(error)) {
         return nullptr;
     }
