@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
 #include "engine/jni/DesktopHost.h"
+#include "engine/net/web/FetchTransport.h"
 #include "game/app/NativeEntry.h"
 #include "game/host/HostMethods.h"
 
@@ -33,8 +34,14 @@ WebGame::WebGame(const WebOptions& options, HostListener listener) : options_(op
         config.audio = std::make_unique<engine::WebAudioBackend>();
     }
 
-    // The page is off line for the game, as the simulator is by default: the host says so.
-    auto host = std::make_unique<engine::DesktopHost>(kHostMethods, false);
+    if (!options_.goodsUrl.empty()) {
+        config.settings["goods-url"] = options_.goodsUrl;
+    }
+    // Off line by default, as the simulator is: the host says so and every request fails at once.
+    if (options_.network) {
+        config.transport = std::make_unique<engine::FetchTransport>();
+    }
+    auto host = std::make_unique<engine::DesktopHost>(kHostMethods, options_.network);
     host->setOnCall([this, listener = std::move(listener)](const std::string& method,
                                                            const std::vector<engine::HostArg>& args) {
         // The page shows a title card for the video; the game hears of its end before the next

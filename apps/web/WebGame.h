@@ -21,7 +21,9 @@ struct WebOptions {
     std::uint32_t seed = 1;
     std::int64_t clock = 0;  // seconds since 1970 at boot
     bool trace = false;
-    bool sound = true;  // Web Audio; the trace is the same without it
+    bool sound = true;     // Web Audio; the trace is the same without it
+    bool network = false;  // what the host answers to the network check; on, requests go to fetch
+    std::string goodsUrl;  // empty: the game's own address
     int surfaceWidth = 1280;
     int surfaceHeight = 768;
     std::string assetsDir = "/assets";

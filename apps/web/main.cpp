@@ -199,6 +199,10 @@ int main(int argc, char** argv) {
             options.trace = value == "1";
         } else if (name == "--sound") {
             options.sound = value != "0";
+        } else if (name == "--network") {
+            options.network = value == "on";
+        } else if (name == "--goods-url") {
+            options.goodsUrl = value;
         } else if (name == "--script-file") {
             scriptFile = value;
         }

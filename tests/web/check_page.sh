@@ -63,3 +63,51 @@ for run in 1 2; do
   fi
 done
 echo "web: the store survives a reload of the page, as it survives a new run of the simulator"
+
+# The icon feed through the browser's fetch: a loopback goods-list service offers a torn icon and a
+# good one. On line, the page asks for the list and both icons as the simulator does, refuses the
+# torn one and keeps the good one; started again off line (a reload), it shows the kept icon.
+feed="$work/feed"
+mkdir -p "$feed/goods" "$feed/icons"
+cp build/default/assets/pack/winGame/lian2.png "$feed/icons/lion.png"
+head -c 3000 "$feed/icons/lion.png" >"$feed/icons/torn.png"
+python3 tests/web/feed_server.py "$feed" "$work/feed-port" &
+feed_server=$!
+trap 'kill "$feed_server" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/feed-port" ] && break; sleep 0.05; done
+goods="http://127.0.0.1:$(cat "$work/feed-port")"
+printf '{"code":"0","obj":{"7:新品上线":[{"image_path":"%s/icons/torn.png"},{"image_path":"%s/icons/lion.png"}]}}' \
+  "$goods" "$goods" >"$feed/goods/goodsinfo"
+# The page skips wait-net: the second wait gives its answers the time to arrive.
+printf 'wait 0.1\nwait-net 10\nwait 1\n' >"$work/feed.script"
+mkdir "$work/feed-writable"
+sim() { build/default/apps/pantrio-sim/pantrio-sim --seed "$seed" --clock "$clock" --writable "$work/feed-writable" \
+  --script "$work/feed.script" "$@"; }
+sim --network on --goods-url "$goods" --trace "$work/feed-simulator-1.jsonl"
+sim --trace "$work/feed-simulator-2.jsonl"
+python3 tests/web/page_run.py --page build/web/apps/web --script "$work/feed.script" --seed "$seed" \
+  --clock "$clock" --first-run-param network=on --first-run-param "goods-url=$goods" \
+  --trace "$work/feed-page-1.jsonl" --trace "$work/feed-page-2.jsonl"
+# Requests, answers, host calls and the feed's log lines, without the times (answers come when the
+# network gives them), the writable folder's place, or the words of a refusal's reason.
+feed_lines() {
+  grep -E '"ev":"(http|host|log)"' "$1" | sed -E -e 's/^\{"t":[0-9.e+-]+,/{/' \
+    -e "s#$work/feed-writable#WRITABLE#g" -e 's#([":])/save/#\1WRITABLE/#g' -e 's/(skip icon [0-9a-f]+: it ).*"/\1..."/'
+}
+for run in 1 2; do
+  if ! diff <(feed_lines "$work/feed-simulator-$run.jsonl") <(feed_lines "$work/feed-page-$run.jsonl") \
+    >"$work/feed.diff"; then
+    echo "web: run $run of the icon feed differs from the simulator's (< simulator, > page):"
+    head -20 "$work/feed.diff"
+    exit 1
+  fi
+done
+for wanted in '"op":"response","url":"[^"]*/icons/lion.png"[^}]*"ok":true' 'skip icon [0-9a-f]+: it' ; do
+  grep -qE "$wanted" "$work/feed-page-1.jsonl" || { echo "web: the page's feed run shows no $wanted"; exit 1; }
+done
+if ! grep -qE '"text":"setTheIconImage:/save/imageCache/' "$work/feed-page-2.jsonl" ||
+  grep -q 'setTheIconImage: refused' "$work/feed-page-2.jsonl"; then
+  echo "web: the page reloaded off line does not show the icon it kept"
+  exit 1
+fi
+echo "web: the icon feed goes through the browser's fetch as through the simulator's network"

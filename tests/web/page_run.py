@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Plays a simulator script in the page, in headless Chromium, and writes the page's trace.
 
-Each --trace is one run, in order, in the same browser profile and from the same address, so a later
-run is a reload of the page: it finds what the earlier ones saved.
+Each --trace is one run, in order, in the same browser profile and from the same origin, so a later
+run is a reload of the page: it finds what the earlier ones saved. --first-run-param adds a page
+parameter to the first run only (on line first, then reloaded off line).
 
 The page is served from its build folder on a loopback port; the script is served beside it as
 "run.script" and the page feeds it into its own input path (?script=). Chromium's console lines are
 read from its log (--enable-logging=stderr); the run ends when the page says the script is done.
 
     page_run.py --page build/web/apps/web --script s.script --seed 1 --clock 1700000000 \
-        --trace first.jsonl [--trace reloaded.jsonl]
+        --trace first.jsonl [--trace reloaded.jsonl] [--first-run-param network=on]
 """
 import argparse
 import functools
@@ -84,6 +85,8 @@ def main():
     parser.add_argument("--trace", required=True, action="append")
     parser.add_argument("--timeout", type=float, default=240)
     parser.add_argument("--shots", help="folder for the script's screenshots (its file names)")
+    parser.add_argument("--first-run-param", action="append", default=[],
+                        help="NAME=VALUE, one more page parameter of the first run only (network=on)")
     args = parser.parse_args()
 
     with open(args.script, "rb") as f:
@@ -97,11 +100,15 @@ def main():
     port = server.server_address[1]
     url = "http://127.0.0.1:%d/index.html?seed=%s&clock=%s&trace=1&canvas=1280x768&script=run.script" % (
         port, args.seed, args.clock)
+    first = url
+    for param in args.first_run_param:
+        name, _, value = param.partition("=")
+        first += "&" + urllib.parse.urlencode({name: value})
 
     with tempfile.TemporaryDirectory() as profile:
         try:
-            for trace in args.trace:
-                play(chromium_command(profile, url, []), trace, args.timeout)
+            for run, trace in enumerate(args.trace):
+                play(chromium_command(profile, first if run == 0 else url, []), trace, args.timeout)
             if args.shots:
                 # The pictures are sent as the page takes them; the last may still be on its way.
                 deadline = time.time() + 20
