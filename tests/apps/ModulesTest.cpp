@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ShellFiles.h"
+
 #ifndef PANTRIO_SIM_BINARY
 #error "PANTRIO_SIM_BINARY must name the built pantrio-sim"
 #endif
@@ -19,25 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (const char c : s) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using pantrio::test::quoted;
+using pantrio::test::readFile;
+using pantrio::test::writeFile;
 
 struct Outcome {
     int code = -1;
