@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/counters/VegetablesFruitFixture.h"
 
 namespace pantrio::test {
 namespace {
-
-// The names of the stated areas that hold the point.
-std::vector<std::string> areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
-    std::vector<std::string> names;
-    for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
-}
 
 TEST(VegetablesFruitAreas, HoldThePointsTheTestsTapAndDropOn) {
     for (const int variant : {1, 2}) {

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/director/Director.h"
-#include "engine/engine/Engine.h"
-#include "engine/scene/Scene.h"
-#include "game/app/toolkit/TouchAreas.h"
 #include "game/quiz/QuizData.h"
 #include "tests/game/GameTrace.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/quiz/QuizDriver.h"
 
 namespace pantrio::test {
@@ -21,25 +18,6 @@ using Names = std::vector<std::string>;
 
 constexpr engine::Point kBackCorner{64, 720};
 constexpr engine::Point kLion{172, 110};
-
-std::vector<TouchArea> areasOf(Sim& sim) {
-    std::vector<TouchArea> areas;
-    engine::Scene* scene = sim.engine().director().runningScene();
-    if (const auto* stated = dynamic_cast<const TouchAreas*>(scene->children().front().get())) {
-        stated->touchAreas(areas);
-    }
-    return areas;
-}
-
-Names areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
-    Names names;
-    for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
-}
 
 Names namesOf(const std::vector<TouchArea>& areas) {
     Names names;
@@ -64,9 +42,9 @@ TEST(QuizAreas, TheBackCornerAlwaysAndWhileAnsweringTheLionAndEachPictureWhereTh
         SCOPED_TRACE("question " + std::to_string(question + 1));
         const int word = quiz.waitForWord();
         ASSERT_NE(word, 0);
-        EXPECT_EQ(namesOf(areasOf(sim)), Names{"back"}) << "while the lion says the word";
+        EXPECT_EQ(namesOf(statedAreas(sim)), Names{"back"}) << "while the lion says the word";
         quiz.waitUntilOpen();
-        const auto areas = areasOf(sim);
+        const auto areas = statedAreas(sim);
         EXPECT_EQ(areasAt(areas, kBackCorner), Names{"back"});
         EXPECT_EQ(areasAt(areas, kLion), Names{"lion"});
         const auto pictures = quiz.pictures();
@@ -76,13 +54,13 @@ TEST(QuizAreas, TheBackCornerAlwaysAndWhileAnsweringTheLionAndEachPictureWhereTh
                       Names{"answer " + std::to_string(p.tag) + (p.word == word ? ", right" : "")});
         }
         quiz.touchWord(word);
-        EXPECT_EQ(namesOf(areasOf(sim)), Names{"back"}) << "after the right answer";
+        EXPECT_EQ(namesOf(statedAreas(sim)), Names{"back"}) << "after the right answer";
         sim.advance(1.0);
     }
     sim.advance(2.5);
     ASSERT_TRUE(quiz.layer().byType("MyWinLayer"));
     // The continue button is a button, which the player draws by itself.
-    EXPECT_EQ(namesOf(areasOf(sim)), Names{"back"}) << "under the result";
+    EXPECT_EQ(namesOf(statedAreas(sim)), Names{"back"}) << "under the result";
 }
 
 // The drawn picture is the rule's: a touch just inside the right picture's edge answers right, and
@@ -93,7 +71,7 @@ TEST(QuizAreas, ATouchJustInsideTheRightPicturesDrawnEdgeAnswersAndJustOutsideIt
     quiz.open(1);
     ASSERT_NE(quiz.waitForWord(), 0);
     quiz.waitUntilOpen();
-    const auto areas = areasOf(sim);
+    const auto areas = statedAreas(sim);
     const TouchArea* right = nullptr;
     for (const TouchArea& area : areas) {
         if (area.name.ends_with(", right")) {
