@@ -877,7 +877,8 @@ TEST_P(F4DrawsTheAreas, OfTheScenesTheirTestsUseInsideEachArea) {
         int total = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y * with.pitch + x * 4);
+                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(with.pitch) +
+                                       static_cast<std::size_t>(x) * 4;
                 changed += with.bytes.compare(at, 4, without.bytes, at, 4) != 0 ? 1 : 0;
                 ++total;
             }

@@ -21,8 +21,8 @@ TEST(VegetablesFruitAreas, HoldThePointsTheTestsTapAndDropOn) {
         ASSERT_EQ(areas.size(), 6u);
         // Where the tests let an item go on the scale, and the spots a row of items takes there.
         EXPECT_EQ(areasAt(areas, kOnScale), std::vector<std::string>{"scale"});
-        for (float x = 680; x <= 680 + 28 * 8; x += 28) {
-            EXPECT_EQ(areasAt(areas, {x, 220}), std::vector<std::string>{"scale"}) << x;
+        for (int x = 680; x <= 680 + 28 * 8; x += 28) {
+            EXPECT_EQ(areasAt(areas, {static_cast<float>(x), 220}), std::vector<std::string>{"scale"}) << x;
         }
         for (const TouchArea& area : areas) {
             EXPECT_EQ(area.kind, area.name == "scale" ? TouchArea::Kind::Drop : TouchArea::Kind::Tap);
