@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's end-to-end tests, in headless Chromium against the simulator with the same
-# seed and clock: tests/web/visit.script played in the page, and tests/web/reload.script played
-# twice in the same browser (a reload), whose second trace must be the simulator's second run on
-# the same writable folder (the store kept in IndexedDB, as on disk). Both compare traces.
+# seed and clock: tests/web/visit.script played in the page (with a lost WebGL context on the way),
+# and tests/web/reload.script played twice in the same browser (a reload), whose second trace must
+# be the simulator's second run on the same writable folder (the store kept in IndexedDB, as on
+# disk). Both compare traces.
 # They must be the same line for line (the scene changes, sounds and host calls among them, in the
 # same order): the page runs the same game on the same frames. Needs build/default (the simulator)
 # and build/web, which scripts/test builds first.
@@ -22,7 +23,12 @@ repo=$PWD
 (cd "$work/simulator-shots" && "$repo/build/default/apps/pantrio-sim/pantrio-sim" --seed "$seed" --clock "$clock" \
   --script "$repo/tests/web/visit.script" --trace "$work/simulator.jsonl")
 python3 tests/web/page_run.py --page build/web/apps/web --script tests/web/visit.script \
-  --seed "$seed" --clock "$clock" --trace "$work/page.jsonl" --shots "$work/page-shots"
+  --seed "$seed" --clock "$clock" --trace "$work/page.jsonl" --shots "$work/page-shots" 2>"$work/page.log" ||
+  { cat "$work/page.log"; exit 1; }
+# The script's `app context-lost` really lost the context, not the stand-in for a browser that cannot.
+for wanted in "the WebGL context was lost" "the WebGL context is back"; do
+  grep -qF "pantrio-web: $wanted" "$work/page.log" || { cat "$work/page.log"; echo "web: the page never said: $wanted"; exit 1; }
+done
 
 # The events a player hears and sees, first: a difference there is named plainly.
 events() { grep -E '"ev":"(scene|effect|effects-stop|music|host)"' "$1" || true; }
@@ -42,6 +48,11 @@ echo "web: the page's trace of tests/web/visit.script is the simulator's ($(wc -
 for picture in "$work"/simulator-shots/*.png; do
   python3 tests/web/png_compare.py "$picture" "$work/page-shots/$(basename "$picture")"
 done
+# After the lost context the counter looks as it did before it (three frames earlier).
+python3 tests/web/png_compare.py "$work/page-shots/fruit-counter.png" "$work/page-shots/fruit-counter-restored.png"
+grep -q '"text":"nativeInit: the rendering context was made again' "$work/page.jsonl" ||
+  { echo "web: the page's trace shows no renderer initialisation after the lost context"; exit 1; }
+echo "web: after a lost WebGL context the renderer initialisation ran again and the game went on"
 
 # The reload: what the first run stored, the second finds (the simulator shows what that looks like).
 mkdir "$work/writable"
