@@ -212,6 +212,8 @@ int main(int argc, char** argv) {
             options.network = value == "on";
         } else if (name == "--goods-url") {
             options.goodsUrl = value;
+        } else if (name == "--net-timeout") {
+            ok = readNumber(value, options.netTimeoutSeconds) && options.netTimeoutSeconds > 0;
         } else if (name == "--script-file") {
             scriptFile = value;
         }
