@@ -1,6 +1,7 @@
 #include "game/app/NativeEntry.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Notifications.h"
 #include "engine/director/Director.h"
@@ -57,6 +58,10 @@ void nativeInit(int widthPixels, int heightPixels) {
     current->textures().removeUnusedTextures();
     current->textures().reloadAll();
     current->notifications().post("event_come_to_foreground");
+    // The trace shows where the context came back: a host or a page that never gives it back shows
+    // as this line missing.
+    engine::log("nativeInit: the rendering context was made again (" + std::to_string(widthPixels) + "x" +
+                std::to_string(heightPixels) + "), textures reloaded");
 }
 
 void applicationDidEnterBackground() {
