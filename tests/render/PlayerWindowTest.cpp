@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -326,13 +327,13 @@ std::pair<int, int> pictureSize(const fs::path& png) {
 
 // A pixel of what the X server shows, as 0xRRGGBB, read from the screen's memory that Xvfb keeps in
 // an XWD file (big-endian header; then the colour map; then the rows). -1 when it cannot be read.
-long screenPixel(const fs::path& screen, int x, int y) {
+long screenPixel(const fs::path& screen, unsigned long x, unsigned long y) {
     std::ifstream in(screen, std::ios::binary);
     unsigned char head[100] = {};
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
         return -1;
     }
-    auto field = [&](int i) {
+    auto field = [&](std::ptrdiff_t i) {
         const unsigned char* f = head + 4 * i;
         return (static_cast<unsigned long>(f[0]) << 24) | (f[1] << 16) | (f[2] << 8) | f[3];
     };
@@ -376,7 +377,7 @@ TEST_F(PlayerWindowTest, F11FillsTheScreenWithoutAWindowManagerAndComesBack) {
                                {"--size", "640x384", "--software"});
     const fs::path screen = dir_ / "Xvfb_screen0";
     constexpr long kRoot = 0xFFFFFF;  // the white root window, where no window is
-    const std::pair<int, int> corners[] = {{2, 2}, {1277, 765}};
+    const std::pair<unsigned long, unsigned long> corners[] = {{2, 2}, {1277, 765}};
     ASSERT_TRUE(appears(full, 60));
     for (const auto& [x, y] : corners) {
         EXPECT_NE(screenPixel(screen, x, y), kRoot) << "fullscreen leaves the screen at " << x << "," << y;
