@@ -1,6 +1,7 @@
 #include "game/app/NativeEntry.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Notifications.h"
 #include "engine/director/Director.h"
@@ -52,6 +53,10 @@ void nativeInit(int widthPixels, int heightPixels) {
     // textures come back (only what the scenes hold) and whoever keeps GL state hears about it.
     engine::reloadPictures(current->textures(), current->frames());
     current->notifications().post("event_come_to_foreground");
+    // The trace shows where the context came back: a host or a page that never gives it back shows
+    // as this line missing.
+    engine::log("nativeInit: the rendering context was made again (" + std::to_string(widthPixels) + "x" +
+                std::to_string(heightPixels) + "), textures reloaded");
 }
 
 void applicationDidEnterBackground() {
