@@ -291,8 +291,10 @@ void Player::changeTimeScale(int steps) {
     realOwed_ = 0;
     // The frames are the same at any speed; the recording says where the maker changed it, for
     // whoever reads the bug report.
-    call("# time at " + timeScaleWords(timeScale()) + " from here (the same frames, played " +
-         (timeScale() >= 1 ? "faster)" : "slower)"));
+    const char* pace = timeScale() > 1   ? "played faster"
+                       : timeScale() < 1 ? "played slower"
+                                         : "at the real speed";
+    call("# time at " + timeScaleWords(timeScale()) + " from here (the same frames, " + pace + ")");
     notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
 }
 
@@ -448,6 +450,7 @@ void Player::gatherView() {
         }
         view_.outline = outline;
         view_.nodeLines = describeNode(*node);
+        view_.nodeLinesRight = mouseDesign_->x < director.designSize().width / 2;
     } else if (inspecting_) {
         view_.nodeLines = {"inspector: point at a node (F2 closes)"};
     }
