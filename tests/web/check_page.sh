@@ -23,6 +23,11 @@ clock=1700000000
 mkdir "$work/simulator-shots" "$work/page-shots"
 repo=$PWD
 
+# A visit by hand first (a few seconds): no script, a window of another size, the browser's own
+# mouse and keys; the back key, the tap through the letterbox, the sound at the first touch, a
+# clean console and a refused parameter (tests/web/page_visit.py).
+python3 tests/web/page_visit.py --page build/web/apps/web
+
 # The icon feed's service on loopback (tests/web/feed_server.py): a goods list whose icons are a torn
 # picture, an ftp:// address, an answer over the size limit with its length declared and one without,
 # one that never comes, a redirect to a good icon, a redirect loop, a redirect to ftp, and last a good

@@ -5,17 +5,16 @@
 // clang-format off
 // The page's side: one AudioContext with a gain for the music and one for the effects, the decoded
 // sounds by path (a promise each, so that a sound asked twice is decoded once), and the playing
-// effects by id. The context is resumed by the first touch, click or key on the page.
+// effects by id. Browsers let a page sound only after a gesture (a context made before one warns
+// and stays silent), so the context is made at the first touch, click or key that counts as one.
+// Effects asked before it are not played (later, all at once, they would be noise); the music asked
+// last starts then, and its volume and pause are kept until there is a gain to give them to.
 EM_JS(void, pantrio_audio_start, (), {
     if (Module.pantrioAudio) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
-    const context = new Context();
-    const audio = {context : context, sounds : new Map(), effects : new Map(), music : null, musicToken : 0};
-    audio.musicGain = context.createGain();
-    audio.effectsGain = context.createGain();
-    audio.musicGain.connect(context.destination);
-    audio.effectsGain.connect(context.destination);
+    const audio = {context : null, sounds : new Map(), effects : new Map(), music : null, musicToken : 0,
+                   pending : null, musicVolume : 1, effectsVolume : 1, musicPaused : false};
     audio.decoded = function(path) {
         let sound = audio.sounds.get(path);
         if (!sound) {
@@ -26,7 +25,7 @@ EM_JS(void, pantrio_audio_start, (), {
                 return Promise.reject(e);
             }
             const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-            sound = context.decodeAudioData(copy);
+            sound = audio.context.decodeAudioData(copy);
             sound.catch(function(e) { console.warn("pantrio-web: cannot decode " + path + ": " + e); });
             audio.sounds.set(path, sound);
         }
@@ -34,25 +33,59 @@ EM_JS(void, pantrio_audio_start, (), {
     };
     audio.play = function(path, loop, gain, onStart) {
         audio.decoded(path).then(function(buffer) {
-            const source = context.createBufferSource();
+            const source = audio.context.createBufferSource();
             source.buffer = buffer;
             source.loop = loop;
             source.connect(gain);
             if (onStart(source)) source.start();
         }).catch(function() {});
     };
-    const resume = function() {
-        if (context.state !== "running") context.resume();
+    audio.gains = function() {
+        audio.musicGain.gain.value = audio.musicPaused ? 0 : audio.musicVolume;
+        audio.effectsGain.gain.value = audio.effectsVolume;
     };
-    for (const kind of ["pointerdown", "touchstart", "keydown", "mousedown"]) {
-        window.addEventListener(kind, resume, {capture : true});
+    audio.gesture = function() {
+        if (audio.context) {
+            if (audio.context.state === "suspended") audio.context.resume();
+            return;
+        }
+        // Escape, say, is no gesture to the browser: wait for one that is.
+        if (navigator.userActivation && !navigator.userActivation.isActive) return;
+        const context = new Context();
+        audio.context = context;
+        audio.musicGain = context.createGain();
+        audio.effectsGain = context.createGain();
+        audio.musicGain.connect(context.destination);
+        audio.effectsGain.connect(context.destination);
+        audio.gains();
+        const pending = audio.pending;
+        audio.pending = null;
+        if (pending) audio.startMusic(pending.path, pending.loop);
+    };
+    audio.startMusic = function(path, loop) {
+        if (audio.music) audio.music.stop();
+        audio.music = null;
+        const token = ++audio.musicToken;
+        if (!audio.context) {
+            audio.pending = {path : path, loop : loop};
+            return;
+        }
+        audio.play(path, loop, audio.musicGain, function(source) {
+            if (token !== audio.musicToken) return false;  // another music, or a stop, came first
+            audio.music = source;
+            return true;
+        });
+    };
+    audio.kinds = ["pointerdown", "pointerup", "mousedown", "touchend", "click", "keydown"];
+    for (const kind of audio.kinds) {
+        window.addEventListener(kind, audio.gesture, {capture : true});
     }
     Module.pantrioAudio = audio;
 });
 
 EM_JS(void, pantrio_audio_effect, (const char* path, int loop, unsigned id), {
     const audio = Module.pantrioAudio;
-    if (!audio) return;
+    if (!audio || !audio.context) return;
     audio.effects.set(id, null);  // asked for; stopped before it starts, it never starts
     audio.play(UTF8ToString(path), loop !== 0, audio.effectsGain, function(source) {
         if (!audio.effects.has(id)) return false;
@@ -83,21 +116,14 @@ EM_JS(void, pantrio_audio_stop_effects, (), {
 
 EM_JS(void, pantrio_audio_music, (const char* path, int loop), {
     const audio = Module.pantrioAudio;
-    if (!audio) return;
-    if (audio.music) audio.music.stop();
-    audio.music = null;
-    const token = ++audio.musicToken;
-    audio.play(UTF8ToString(path), loop !== 0, audio.musicGain, function(source) {
-        if (token !== audio.musicToken) return false;  // another music, or a stop, came first
-        audio.music = source;
-        return true;
-    });
+    if (audio) audio.startMusic(UTF8ToString(path), loop !== 0);
 });
 
 EM_JS(void, pantrio_audio_stop_music, (), {
     const audio = Module.pantrioAudio;
     if (!audio) return;
     ++audio.musicToken;
+    audio.pending = null;
     if (audio.music) audio.music.stop();
     audio.music = null;
 });
@@ -106,8 +132,8 @@ EM_JS(void, pantrio_audio_pause_music, (int pause), {
     const audio = Module.pantrioAudio;
     if (!audio) return;
     // The music's own gain to silence: the effects go on while the music pauses.
-    audio.musicGain.gain.value = pause ? 0 : (audio.musicVolume === undefined ? 1 : audio.musicVolume);
     audio.musicPaused = pause !== 0;
+    if (audio.context) audio.gains();
 });
 
 EM_JS(void, pantrio_audio_volume, (int music, float volume), {
@@ -115,15 +141,16 @@ EM_JS(void, pantrio_audio_volume, (int music, float volume), {
     if (!audio) return;
     if (music) {
         audio.musicVolume = volume;
-        if (!audio.musicPaused) audio.musicGain.gain.value = volume;
     } else {
-        audio.effectsGain.gain.value = volume;
+        audio.effectsVolume = volume;
     }
+    if (audio.context) audio.gains();
 });
 
 EM_JS(void, pantrio_audio_preload, (const char* path), {
     const audio = Module.pantrioAudio;
-    if (audio) audio.decoded(UTF8ToString(path)).catch(function() {});
+    // Before the first gesture there is no context to decode with: the first play decodes.
+    if (audio && audio.context) audio.decoded(UTF8ToString(path)).catch(function() {});
 });
 
 EM_JS(void, pantrio_audio_unload, (const char* path), {
@@ -134,7 +161,10 @@ EM_JS(void, pantrio_audio_unload, (const char* path), {
 EM_JS(void, pantrio_audio_close, (), {
     const audio = Module.pantrioAudio;
     if (!audio) return;
-    audio.context.close();
+    for (const kind of audio.kinds) {
+        window.removeEventListener(kind, audio.gesture, {capture : true});
+    }
+    if (audio.context) audio.context.close();
     Module.pantrioAudio = null;
 });
 
