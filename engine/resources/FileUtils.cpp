@@ -32,6 +32,20 @@ bool existsAt(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// Whether a file is there, and whether it is a regular file, from one stat.
+struct Found {
+    bool exists = false;
+    bool regular = false;
+};
+
+Found lookAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return {true, S_ISREG(st.st_mode)};
+}
+
 // Absolute, so that a path built from it is complete: a found file's path handed back to a lookup
 // (an atlas's picture beside its list, say) joined to a relative folder again would point below it.
 std::string absoluteFolder(const std::string& dir) {
@@ -81,7 +95,7 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
     }
     // The pack does not change while the game runs: a name found there is looked up once.
     if (const auto known = packFound_.find(name); known != packFound_.end()) {
-        out.assign(known->second);
+        out.assign(known->second.path);
         return true;
     }
     for (const std::string* dir : {&assets_, &writable_}) {
@@ -90,15 +104,27 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
         }
         out.assign(*dir);
         out.append(name);
-        if (existsAt(out)) {
+        if (const Found found = lookAt(out); found.exists) {
             if (dir == &assets_) {
-                packFound_.emplace(std::string(name), out);
+                packFound_.emplace(std::string(name), PackFile{out, found.regular});
             }
             return true;
         }
     }
     out.clear();
     return false;
+}
+
+bool FileUtils::locateRegularFile(std::string_view name, std::string& out) const {
+    if (!locate(name, out)) {
+        return false;
+    }
+    const auto known = name.front() == '/' ? packFound_.end() : packFound_.find(name);
+    const bool regular = known != packFound_.end() ? known->second.regular : lookAt(out).regular;
+    if (!regular) {
+        out.clear();
+    }
+    return regular;
 }
 
 bool FileUtils::exists(const std::string& name) const {

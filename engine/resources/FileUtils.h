@@ -60,6 +60,9 @@ public:
     // As `fullPath`, into `out` (whose room it reuses): false, and `out` empty, when not found. A
     // name once found in the asset pack is not looked up on disk again.
     bool locate(std::string_view name, std::string& out) const;
+    // As `locate`, for a regular file only (not a folder, a FIFO or a device): what a backend that
+    // opens the path it is given may be handed. Looked at once for a name found in the pack.
+    bool locateRegularFile(std::string_view name, std::string& out) const;
     [[nodiscard]] bool exists(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
     // As `readFile`, with the reason when there is nothing ("is not found", or `readRegularFile`'s).
@@ -98,7 +101,11 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> packFound_;
+    struct PackFile {
+        std::string path;
+        bool regular = false;  // not a folder, a FIFO or a device
+    };
+    mutable std::unordered_map<std::string, PackFile, NameHash, std::equal_to<>> packFound_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -18,11 +19,22 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 16384;
 
+// Held by nothing but the cache.
+bool isUnused(const Texture* texture) {
+    return texture->referenceCount() == 1;
+}
+
+std::size_t pictureBytes(const Texture& texture) {
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+}
+
 }  // namespace
 
 Texture* TextureCache::addImage(const std::string& name) {
-    if (Texture* known = find(name)) {
-        return known;
+    ++asked_;
+    if (const auto known = textures_.find(name); known != textures_.end()) {
+        known->second.lastAsked = asked_;
+        return known->second.texture.get();
     }
     const std::string path = files_.fullPath(name);
     std::optional<ImageSize> size;
@@ -52,19 +64,19 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     Ptr<Texture> texture = Ptr<Texture>::adopt(new Texture(name, path, size->width, size->height, nextId_++));
     Texture* result = texture.get();
-    textures_.emplace(name, std::move(texture));
+    textures_.emplace(name, Entry{std::move(texture), asked_});
     return result;
 }
 
 Texture* TextureCache::find(const std::string& name) const {
     const auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1) {
-            notify(it->second.get(), TextureEvent::Removed);
+        if (isUnused(it->second.texture.get())) {
+            notify(it->second.texture.get(), TextureEvent::Removed);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -72,16 +84,47 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
+void TextureCache::trimUnusedTextures() {
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (isUnused(it->second.texture.get())) {
+            unused.push_back(it);
+        }
+    }
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a->second.lastAsked > b->second.lastAsked; });
+    std::size_t kept = 0;
+    for (const auto& it : unused) {
+        const std::size_t bytes = pictureBytes(*it->second.texture);
+        if (kept + bytes <= budget_) {
+            kept += bytes;
+            continue;
+        }
+        notify(it->second.texture.get(), TextureEvent::Removed);
+        textures_.erase(it);
+    }
+}
+
+std::size_t TextureCache::unusedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : textures_) {
+        if (isUnused(entry.texture.get())) {
+            bytes += pictureBytes(*entry.texture);
+        }
+    }
+    return bytes;
+}
+
 void TextureCache::removeAll() {
-    for (const auto& [name, texture] : textures_) {
-        notify(texture.get(), TextureEvent::Removed);
+    for (const auto& [name, entry] : textures_) {
+        notify(entry.texture.get(), TextureEvent::Removed);
     }
     textures_.clear();
 }
 
 void TextureCache::reloadAll() {
-    for (const auto& [name, texture] : textures_) {
-        notify(texture.get(), TextureEvent::Reloaded);
+    for (const auto& [name, entry] : textures_) {
+        notify(entry.texture.get(), TextureEvent::Reloaded);
     }
 }
 

@@ -37,6 +37,41 @@ TEST_F(FileUtilsTest, LooksInTheAssetPackFirstThenTheWritableFolder) {
     EXPECT_EQ(files.readFile("both.txt"), "pack");
 }
 
+// What may be handed to a backend that opens it: a regular file, wherever it is found; in the
+// writable folder (where downloads change) looked at each time.
+TEST_F(FileUtilsTest, ARegularFileIsLocatedAndNothingElse) {
+    const std::string packed = assets.write("sound.mp3", "mp3");
+    const std::string written = writable.write("icon.png", "png");
+    std::filesystem::create_directories(assets.path() + "folder.mp3");
+    ASSERT_EQ(::mkfifo((assets.path() + "pipe.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((writable.path() + "pipe.png").c_str(), 0600), 0);
+    const struct {
+        std::string name;
+        std::string path;  // "" when refused
+    } cases[] = {
+        {"sound.mp3", packed},
+        {"icon.png", written},
+        {written, written},
+        {"folder.mp3", ""},
+        {"pipe.mp3", ""},
+        {"pipe.png", ""},
+        {writable.path() + "pipe.png", ""},
+        {"nowhere.mp3", ""},
+        {"", ""},
+    };
+    for (int round = 0; round < 2; ++round) {  // the second from what the first remembered
+        for (const auto& c : cases) {
+            std::string out = "room";
+            EXPECT_EQ(files.locateRegularFile(c.name, out), !c.path.empty()) << c.name;
+            EXPECT_EQ(out, c.path) << c.name;
+        }
+    }
+    std::filesystem::remove(written);
+    ASSERT_EQ(::mkfifo(written.c_str(), 0600), 0);
+    std::string out;
+    EXPECT_FALSE(files.locateRegularFile("icon.png", out)) << "a download that became a FIFO";
+}
+
 TEST_F(FileUtilsTest, ReadsBytesExactlyAndFailsOnMissingFilesAndFolders) {
     const std::string binary("a\0b\r\n\xff", 6);
     assets.write("bin.dat", binary);
