@@ -136,11 +136,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
 }
 
 FileRead FileUtils::read(const std::string& name, std::size_t limit) const {
-    const std::string path = fullPath(name);
-    if (path.empty()) {
-        return {std::nullopt, "is not found"};
-    }
-    return readRegularFile(path, limit);
+    return readHead(name, limit, limit);
 }
 
 namespace {
@@ -171,20 +167,16 @@ std::string readError(int error) {
     return std::string("cannot be read: ") + std::strerror(error);
 }
 
-}  // namespace
-
-FileRead readRegularFile(const std::string& path, std::size_t limit) {
-    return readRegularFileHead(path, limit, limit);
-}
-
-FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head) {
+// `knownRegular`: a file of the pack, which does not change while the game runs, found a regular
+// file when it was looked up.
+FileRead readAt(const std::string& path, std::size_t limit, std::size_t head, bool knownRegular) {
     // Looked at before it is opened, so that a device is never opened at all; and again after,
     // since the name may have changed in between.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (!knownRegular && ::stat(path.c_str(), &st) != 0) {
         return {std::nullopt, readError(errno)};
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!knownRegular && !S_ISREG(st.st_mode)) {
         return {std::nullopt, notRegular(st.st_mode)};
     }
     // Non-blocking: should a FIFO take the file's place after the look, the open does not wait for
@@ -237,6 +229,25 @@ FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::si
     }
     ::close(fd);
     return result;
+}
+
+}  // namespace
+
+FileRead readRegularFile(const std::string& path, std::size_t limit) {
+    return readRegularFileHead(path, limit, limit);
+}
+
+FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head) {
+    return readAt(path, limit, head, false);
+}
+
+FileRead FileUtils::readHead(const std::string& name, std::size_t limit, std::size_t head) const {
+    std::string path;
+    if (!locate(name, path)) {
+        return {std::nullopt, "is not found"};
+    }
+    const auto known = name.front() == '/' ? packFound_.end() : packFound_.find(name);
+    return readAt(path, limit, head, known != packFound_.end() && known->second.regular);
 }
 
 bool writeAll(int fd, std::string_view data) {

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
     // As `readFile`, with the reason when there is nothing ("is not found", or `readRegularFile`'s).
     [[nodiscard]] FileRead read(const std::string& name, std::size_t limit = kMaxReadBytes) const;
+    // As `read`, only the first `head` bytes (see `readRegularFileHead`).
+    [[nodiscard]] FileRead readHead(const std::string& name, std::size_t limit, std::size_t head) const;
 
     // The writable folder, absolute, always ending in '/'.
     [[nodiscard]] const std::string& writablePath() const { return writable_; }

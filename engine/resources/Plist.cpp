@@ -134,7 +134,7 @@ const PlistValue& PlistValue::at(std::size_t index) const {
     return index < items_.size() ? items_[index] : nullValue();
 }
 
-const PlistValue* PlistValue::find(const std::string& key) const {
+const PlistValue* PlistValue::find(std::string_view key) const {
     for (const auto& [name, value] : entries_) {
         if (name == key) {
             return &value;
@@ -143,7 +143,7 @@ const PlistValue* PlistValue::find(const std::string& key) const {
     return nullptr;
 }
 
-const PlistValue& PlistValue::operator[](const std::string& key) const {
+const PlistValue& PlistValue::operator[](std::string_view key) const {
     const PlistValue* value = find(key);
     return value != nullptr ? *value : nullValue();
 }

@@ -42,7 +42,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         // The size is in the header: a PNG's in its first 33 bytes, a JPEG's mostly in its first
         // few kilobytes (after its metadata). Only a JPEG with more metadata than the head holds
         // is read whole.
-        const FileRead head = readRegularFileHead(path, FileUtils::kMaxReadBytes, kHeadBytes);
+        const FileRead head = files_.readHead(name, FileUtils::kMaxReadBytes, kHeadBytes);
         if (head.data) {
             size = readImageSize(*head.data);
             if (!size && head.data->size() == kHeadBytes) {
