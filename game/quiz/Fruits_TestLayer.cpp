@@ -357,6 +357,24 @@ bool Fruits_TestLayer::onTouchBegan(engine::Touch* touch) {
     return true;
 }
 
+void Fruits_TestLayer::touchAreas(std::vector<TouchArea>& out) const {
+    out.push_back({"back", backCorner_->boundingBox(), TouchArea::Kind::Tap});
+    if (!canAnswer) {
+        return;
+    }
+    out.push_back({"lion", lion->boundingBox(), TouchArea::Kind::Tap});
+    const engine::Node* answers = childByTag(kAnswerSceneTag);
+    if (answers == nullptr) {
+        return;
+    }
+    for (int tag = 1; tag <= 4; ++tag) {
+        if (const engine::Node* picture = answers->childByTag(tag)) {
+            out.push_back({"answer " + std::to_string(tag) + (tag == rightTag ? ", right" : ""),
+                           inLayer(*this, *answers, picture->boundingBox()), TouchArea::Kind::Tap});
+        }
+    }
+}
+
 void Fruits_TestLayer::addOneStar(engine::Point point) {
     const int slot = starIndex + 1;
     engine::Node* grey = greyStars_->childByTag(slot);

@@ -8,6 +8,7 @@
 #include "game/app/toolkit/SceneAtlases.h"
 #include "game/app/toolkit/SceneKit.h"
 #include "game/app/toolkit/SelfCheck.h"
+#include "game/app/toolkit/TouchAreas.h"
 
 namespace engine {
 class Node;
@@ -22,7 +23,7 @@ namespace pantrio {
 // four. Six words a visit, asked twice (with a hint board in the first pass); a right answer flies a
 // gold star into the row of twelve. Mode 1 comes from the main menu and leads back there; any other
 // mode (2, from the department chooser) leads back to the chooser.
-class Fruits_TestLayer : public engine::Layer, public SelfCheck {
+class Fruits_TestLayer : public engine::Layer, public SelfCheck, public TouchAreas {
 public:
     static engine::Scene* scene(int mode) { return SceneKit::scene<Fruits_TestLayer>(mode); }
     static Fruits_TestLayer* create(int mode) { return SceneKit::create<Fruits_TestLayer>(mode); }
@@ -35,6 +36,9 @@ public:
     void onBackKey() override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
+    // The back corner at all times; while the pictures take an answer, the lion and each picture
+    // ("answer 2, right" for the right one), as the touch's tests read them.
+    void touchAreas(std::vector<TouchArea>& out) const override;
 
     // Tags of the layer's children.
     static constexpr int kBackCornerTag = 0;

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -47,6 +48,29 @@ std::string readAll(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A PNG's pixels as RGBA32 rows (empty when it cannot be read).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    std::string bytes;
+};
+
+Picture pictureOf(const fs::path& file) {
+    Picture out;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << file;
+    if (loaded != nullptr) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        out = {rgba->w, rgba->h, rgba->pitch,
+               std::string(static_cast<const char*>(rgba->pixels),
+                           static_cast<std::size_t>(rgba->pitch * rgba->h))};
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+    }
+    return out;
 }
 
 // "" when both traces are the same, else where they part (whole traces are too long to print).
@@ -642,25 +666,17 @@ TEST(PlayerTools, ScreenshotsNeverOverwriteAFileAndLeaveTheToolPanelsOut) {
         }
     }
     ASSERT_EQ(pictures.size(), 3u) << s.notes();
-    const auto pixels = [](const fs::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        EXPECT_NE(loaded, nullptr) << file;
-        std::string bytes;
-        if (loaded != nullptr) {
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            bytes.assign(static_cast<const char*>(rgba->pixels),
-                         static_cast<std::size_t>(rgba->pitch * rgba->h));
-            SDL_FreeSurface(rgba);
-            SDL_FreeSurface(loaded);
-        }
-        return bytes;
-    };
-    const std::string plain = pixels(pictures[0]);
+    const std::string plain = pictureOf(pictures[0]).bytes;
     ASSERT_FALSE(plain.empty());
     for (std::size_t i = 1; i < pictures.size(); ++i) {
-        EXPECT_EQ(pixels(pictures[i]), plain) << pictures[i] << " shows more than the game";
+        EXPECT_EQ(pictureOf(pictures[i]).bytes, plain) << pictures[i] << " shows more than the game";
     }
     EXPECT_TRUE(s.player().toolsView().stats) << "the overlay was on for the later pictures";
+}
+
+// Script lines: a screenshot, the key (a script's key name), a screenshot.
+std::string screenshotsAroundKey(const fs::path& before, const std::string& key, const fs::path& after) {
+    return "screenshot " + before.string() + "\nkey " + key + "\nscreenshot " + after.string() + "\n";
 }
 
 // Pauses the game and takes a screenshot before and after the key (a script's key name): whether
@@ -669,8 +685,7 @@ bool aKeyChangesThePicture(Session& s, const std::string& key) {
     s.key(SDLK_p);
     const fs::path before = s.dir() / "before.png";
     const fs::path after = s.dir() / "after.png";
-    const PlayerScript script = parsePlayerScript("screenshot " + before.string() + "\nkey " + key +
-                                                  "\nscreenshot " + after.string() + "\n");
+    const PlayerScript script = parsePlayerScript(screenshotsAroundKey(before, key, after));
     EXPECT_FALSE(script.error) << key;
     s.player().setScript(script.lines);
     s.ticks(10);
@@ -802,6 +817,96 @@ TEST(PlayerTools, F4DrawsTheScenesAreasAndButtonsIntoThePicture) {
         }
     }
 }
+
+// F4 draws each scene's stated areas where they lie: played to where its rules take touches, the
+// scene states the areas its tests rely on (names, or the start of names), and with F4 most pixels
+// inside each one change.
+struct SceneAreas {
+    const char* name;
+    const char* script;  // from the scene line to the moment the areas are drawn
+    std::vector<std::string> names;
+};
+
+void PrintTo(const SceneAreas& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class F4DrawsTheAreas : public testing::TestWithParam<SceneAreas> {};
+
+TEST_P(F4DrawsTheAreas, OfTheScenesTheirTestsUseInsideEachArea) {
+    const SceneAreas& c = GetParam();
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    const fs::path before = s.dir() / "without.png";
+    const fs::path after = s.dir() / "with.png";
+    const PlayerScript script =
+        parsePlayerScript(std::string(c.script) + "key p\n" + screenshotsAroundKey(before, "f4", after));
+    ASSERT_FALSE(script.error) << script.error->message;
+    s.player().setScript(script.lines);
+    for (int i = 0; i < 3000 && !fs::exists(after); ++i) {
+        s.ticks(1);
+    }
+    s.ticks(2);  // the picture is whole once its line is done
+    const Picture without = pictureOf(before);
+    const Picture with = pictureOf(after);
+    ASSERT_FALSE(without.bytes.empty() || with.bytes.empty()) << s.notes();
+    ASSERT_EQ(without.bytes.size(), with.bytes.size());
+
+    const std::vector<AreaOutline>& areas = s.player().toolsView().areas;
+    std::string stated;
+    for (const AreaOutline& area : areas) {
+        stated += " '" + area.name + "'";
+    }
+    SCOPED_TRACE("stated:" + stated);
+    for (const std::string& name : c.names) {
+        EXPECT_TRUE(std::any_of(areas.begin(), areas.end(),
+                                [&name](const AreaOutline& a) { return a.name.rfind(name, 0) == 0; }))
+            << "no area " << name;
+    }
+    for (const AreaOutline& area : areas) {
+        if (area.name == "button") {
+            continue;
+        }
+        const auto [left, right] = std::minmax({area.corners[0].x, area.corners[2].x});
+        const auto [top, bottom] = std::minmax({area.corners[0].y, area.corners[2].y});
+        const int x0 = std::max(0, static_cast<int>(std::ceil(left)));
+        const int x1 = std::min(with.width, static_cast<int>(std::floor(right)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(top)));
+        const int y1 = std::min(with.height, static_cast<int>(std::floor(bottom)));
+        int changed = 0;
+        int total = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(with.pitch) +
+                                       static_cast<std::size_t>(x) * 4;
+                changed += with.bytes.compare(at, 4, without.bytes, at, 4) != 0 ? 1 : 0;
+                ++total;
+            }
+        }
+        EXPECT_GT(total, 0) << area.name << " lies outside the picture";
+        EXPECT_GT(2 * changed, total) << area.name << ": " << changed << " of " << total << " pixels drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, F4DrawsTheAreas,
+    testing::Values(
+        SceneAreas{"vegetables", "scene vegetables\nwait 7\n", {"cell 0", "cell 4", "scale", "button"}},
+        SceneAreas{"seafood",
+                   "scene seafood\nwait 5\ntap 950 540\nwait 0.5\n",
+                   {"launch row 0", "launch row 1", "launch row 2", "button"}},
+        SceneAreas{"dessertShelf",
+                   "scene desserts\nwait 6.7\n",
+                   {"cover 0", "cover 1", "dessert ", "box place 0", "box place 3", "button"}},
+        // The shelf's storyboard visit: four desserts into the box (the last from under a cover).
+        SceneAreas{"dessertPacking",
+                   "scene desserts\nwait 6.7\ntap 300 700\nwait 0.6\ndrag 258 523 600 160\n"
+                   "drag 526 523 600 70\ndrag 794 523 760 160\ndrag 397 651 760 70\nwait 4\n",
+                   {"box look 1", "box look 2", "box look 3", "onto the box"}},
+        SceneAreas{"toys", "scene toys\nwait 14.5\n", {"good ", "box", "button"}},
+        SceneAreas{"clothes", "scene clothes\nwait 14.5\n", {"good ", "box", "button"}},
+        SceneAreas{"quiz", "scene quiz 1\nwait 2.5\n", {"back", "lion", "answer 1", "answer 2", "answer 3"}}),
+    [](const testing::TestParamInfo<SceneAreas>& row) { return std::string(row.param.name); });
 
 TEST(PlayerTools, AStartSceneRunsAsSoonAsTheGameDoes) {
     Session s(640, 384, {}, "quiz 2");

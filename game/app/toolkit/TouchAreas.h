@@ -5,6 +5,10 @@
 
 #include "engine/core/Geometry.h"
 
+namespace engine {
+class Node;
+}
+
 namespace pantrio {
 
 // A place of a scene that means something to a touch: where a tap picks or presses, where a drop
@@ -31,6 +35,11 @@ public:
     virtual void touchAreas(std::vector<TouchArea>& out) const = 0;
 
 protected:
+    // A rectangle of a node's own coordinates (a picture inside a frame the rule converts the touch
+    // into), as it lies in the layer's: the bounds of its corners.
+    [[nodiscard]] static engine::Rect inLayer(const engine::Node& layer, const engine::Node& node,
+                                              engine::Rect r);
+
     TouchAreas() = default;
     TouchAreas(const TouchAreas&) = default;
     TouchAreas& operator=(const TouchAreas&) = default;

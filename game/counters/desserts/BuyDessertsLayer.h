@@ -46,8 +46,10 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
 
     void selfCheck(std::vector<std::string>& faults) const override;
-    // While choosing: the covers, the boxed and the shelf's takeable desserts, the free box places;
-    // at the stickers' stage, the area a sticker stays in.
+    // While choosing: the covers, the boxed and the shelf's takeable desserts, the free box places.
+    // While packing: the offers, the next button and the stuck stickers, and where a carried box
+    // look or ribbon covers the box (or the area a sticker stays in). Taps only while nothing is
+    // carried, as the rules take none then.
     void touchAreas(std::vector<TouchArea>& out) const override;
 
     // Shuffles in place: element i changes places with element i + (random mod (n - i)), the random
@@ -83,6 +85,7 @@ private:
     [[nodiscard]] int boxPlaceOf(const engine::Node* dessert) const;
     [[nodiscard]] bool inBox(const sSprite* dessert) const;
     [[nodiscard]] bool available(const sSprite* dessert) const;
+    void choosingAreas(std::vector<TouchArea>& out) const;
 
     // ---- packing
     void boardDown();
@@ -92,6 +95,7 @@ private:
     void nextStage(const desserts::PackingStage& row);
     void boardLeaves();
     void touchEndedPacking(engine::Sprite* item);
+    void packingAreas(const desserts::PackingStage& row, std::vector<TouchArea>& out) const;
     void addNextButton();
     void remove(engine::Node* sprite);
 

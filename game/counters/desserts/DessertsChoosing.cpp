@@ -136,6 +136,15 @@ void BuyDessertsLayer::touchBeganChoosing(engine::Touch* touch, engine::Point p)
 
 void BuyDessertsLayer::touchAreas(std::vector<TouchArea>& out) const {
     if (stage == kChoosing) {
+        choosingAreas(out);
+    } else if (const PackingStage* row = packingStage(stage)) {
+        packingAreas(*row, out);
+    }
+}
+
+void BuyDessertsLayer::choosingAreas(std::vector<TouchArea>& out) const {
+    // While a dessert is carried no touch takes anything: only where it may be let go counts.
+    if (!drag_.carrying()) {
         for (const Cover& c : kCovers) {
             if (const engine::Node* cover = childByTag(c.tag)) {
                 out.push_back(
@@ -151,18 +160,14 @@ void BuyDessertsLayer::touchAreas(std::vector<TouchArea>& out) const {
                     {"dessert " + idOf(*dessert), kPickSquareHit.square(*dessert), TouchArea::Kind::Tap});
             }
         }
-        // A drop square is tested against the place, so what is drawn is where the carried
-        // dessert's box corner must be.
-        for (std::size_t place = 0; place < kBoxPlaces.size(); ++place) {
-            if (!boxPlaceTaken[place]) {
-                out.push_back(
-                    {"box place " + std::to_string(place), boxPlaceCorners(place), TouchArea::Kind::Drop});
-            }
-        }
-        return;
     }
-    if (const PackingStage* row = packingStage(stage); row != nullptr && row->applied == nullptr) {
-        out.push_back({"sticker area", kStickArea, TouchArea::Kind::Drop});
+    // A drop square is tested against the place, so what is drawn is where the carried dessert's
+    // box corner must be.
+    for (std::size_t place = 0; place < kBoxPlaces.size(); ++place) {
+        if (!boxPlaceTaken[place]) {
+            out.push_back(
+                {"box place " + std::to_string(place), boxPlaceCorners(place), TouchArea::Kind::Drop});
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 // Packing the full box: the board with its offers, one stage after the other (box looks, ribbons,
 // stickers), the next button, and the board leaving for the pay button.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,20 @@ std::string numbered(const char* base, int n) {
     return PersonalApi::frameName(base, n);
 }
 
+// An offer of each stage, as the player's F4 names it.
+constexpr std::array<const char*, kPackingStages.size()> kOfferNames{"box look", "ribbon", "sticker"};
+
 bool isOffer(const PackingStage& row, int tag) {
     return tag >= row.firstTag && tag < row.firstTag + row.count();
+}
+
+// The finger points at which a carried item covers the box target, for an item whose box lies about
+// its position as this node's does: a look or a ribbon is carried at the finger by its position.
+engine::Rect coversBoxTargetFrom(const engine::Node& item) {
+    const engine::Rect box = item.boundingBox();
+    const engine::Point at = item.position();
+    return {kBoxTarget.x - (box.maxX() - at.x), kBoxTarget.y - (box.maxY() - at.y), box.size.width,
+            box.size.height};
 }
 
 }  // namespace
@@ -102,6 +116,43 @@ void BuyDessertsLayer::touchBeganPacking(engine::Touch* touch, engine::Point p) 
     // The stuck stickers, newest first.
     if (engine::Sprite* sticker = ItemDrag::lastHit(boxItems, p)) {
         drag_.pick(sticker, touch, kCarriedZ);
+    }
+}
+
+void BuyDessertsLayer::packingAreas(const PackingStage& row, std::vector<TouchArea>& out) const {
+    std::vector<const engine::Node*> offers;
+    for (const engine::Ptr<engine::Node>& child : children()) {
+        if (isOffer(row, child->tag()) && child.get() != drag_.item()) {
+            offers.push_back(child.get());
+        }
+    }
+    if (!drag_.carrying()) {
+        if (const engine::Node* next = childByTag(kNextButtonTag)) {
+            out.push_back({"next", next->boundingBox(), TouchArea::Kind::Tap});
+        }
+        for (const engine::Node* offered : offers) {
+            out.push_back({std::string(kOfferNames[static_cast<std::size_t>(stageOf(row) - 1)]) + " " +
+                               std::to_string(offered->tag() - row.firstTag + 1),
+                           offered->boundingBox(), TouchArea::Kind::Tap});
+        }
+        for (const engine::Ptr<engine::Sprite>& stuck : boxItems) {
+            out.push_back({"stuck sticker", stuck->boundingBox(), TouchArea::Kind::Tap});
+        }
+    }
+    if (row.applied == nullptr) {
+        out.push_back({"sticker area", kStickArea, TouchArea::Kind::Drop});
+        return;
+    }
+    // The item in hand sizes the area it covers the box from; before one is taken, each offer does
+    // (offers of one size share theirs).
+    std::vector<engine::Rect> drawn;
+    for (const engine::Node* sizer :
+         drag_.carrying() ? std::vector<const engine::Node*>{drag_.item()} : offers) {
+        const engine::Rect area = coversBoxTargetFrom(*sizer);
+        if (std::find(drawn.begin(), drawn.end(), area) == drawn.end()) {
+            drawn.push_back(area);
+            out.push_back({"onto the box", area, TouchArea::Kind::Drop});
+        }
     }
 }
 

@@ -327,23 +327,16 @@ void TQSeaFoodLayer::touchAreas(std::vector<TouchArea>& out) const {
         // The animals a press in the glass takes, in the glass's coordinates as the hit test reads them.
         for (const engine::Ptr<TQAnimals>& animal : smallGlassFishArray_) {
             out.push_back({"glass animal " + std::to_string(animal->tag() - kGlassTagOffset),
-                           inLayer(*smallPot_, animal->boundingBox()), TouchArea::Kind::Tap});
+                           inLayer(*this, *smallPot_, animal->boundingBox()), TouchArea::Kind::Tap});
         }
     }
     if (state == EOverSmallGlass && selectedFish_ != nullptr) {
         // A let-go above the line takes the animal out, at any x; drawn over the glass's width.
         const engine::Size glass = smallPot_->contentSize();
         out.push_back({"out of the glass",
-                       inLayer(*smallPot_, {0, kLiftOut, glass.width, glass.height - kLiftOut}),
+                       inLayer(*this, *smallPot_, {0, kLiftOut, glass.width, glass.height - kLiftOut}),
                        TouchArea::Kind::Drop});
     }
-}
-
-engine::Rect TQSeaFoodLayer::inLayer(const engine::Node& node, engine::Rect r) const {
-    const engine::Point low = convertToNodeSpace(node.convertToWorldSpace({r.minX(), r.minY()}));
-    const engine::Point high = convertToNodeSpace(node.convertToWorldSpace({r.maxX(), r.maxY()}));
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
-            std::abs(high.y - low.y)};
 }
 
 bool TQSeaFoodLayer::tapNet(engine::Point p) {

@@ -110,8 +110,6 @@ private:
     void addPictures();
     void fillTank();
 
-    // A rectangle of the node's own coordinates, in the layer's.
-    [[nodiscard]] engine::Rect inLayer(const engine::Node& node, engine::Rect r) const;
     bool launchNet(engine::Point p);
     bool tapNet(engine::Point p);
     bool pickFromSmallGlass(engine::Point p, const engine::Touch* touch);

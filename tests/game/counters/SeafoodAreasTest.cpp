@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/counters/SeafoodFixture.h"
 
 namespace pantrio::test {
@@ -17,16 +17,6 @@ std::vector<TouchArea> areasOf(Tank& t) {
     std::vector<TouchArea> areas;
     t.counter().touchAreas(areas);
     return areas;
-}
-
-Names areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
-    Names names;
-    for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
 }
 
 TEST(SeafoodAreas, TheNetAtHomeThenTheLaunchRowsHoldThePointsTheTestsTap) {

@@ -60,6 +60,7 @@ struct Tank : CounterSim {
     }
     [[nodiscard]] std::vector<int> tagsOf(const std::vector<NodeView>& animals) const {
         std::vector<int> out;
+        out.reserve(animals.size());
         for (const NodeView& a : animals) {
             out.push_back(a.tag());
         }

@@ -5,21 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/counters/ToysClothesFixture.h"
 
 namespace pantrio::test {
 namespace {
-
-std::vector<std::string> areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
-    std::vector<std::string> names;
-    for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
-}
 
 TEST(ToysClothesAreas, TheGoodsOnTheShelfAndTheBoxHoldThePointsTheTestsUse) {
     for (const Shelf which : {Shelf::Toys, Shelf::Clothes}) {

@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/counters/VegetablesFruitFixture.h"
 
 namespace pantrio::test {
 namespace {
-
-// The names of the stated areas that hold the point.
-std::vector<std::string> areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
-    std::vector<std::string> names;
-    for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
-}
 
 TEST(VegetablesFruitAreas, HoldThePointsTheTestsTapAndDropOn) {
     for (const int variant : {1, 2}) {
@@ -32,8 +21,8 @@ TEST(VegetablesFruitAreas, HoldThePointsTheTestsTapAndDropOn) {
         ASSERT_EQ(areas.size(), 6u);
         // Where the tests let an item go on the scale, and the spots a row of items takes there.
         EXPECT_EQ(areasAt(areas, kOnScale), std::vector<std::string>{"scale"});
-        for (float x = 680; x <= 680 + 28 * 8; x += 28) {
-            EXPECT_EQ(areasAt(areas, {x, 220}), std::vector<std::string>{"scale"}) << x;
+        for (int x = 680; x <= 680 + 28 * 8; x += 28) {
+            EXPECT_EQ(areasAt(areas, {static_cast<float>(x), 220}), std::vector<std::string>{"scale"}) << x;
         }
         for (const TouchArea& area : areas) {
             EXPECT_EQ(area.kind, area.name == "scale" ? TouchArea::Kind::Drop : TouchArea::Kind::Tap);

@@ -5,32 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/counters/checkout/CheckoutSim.h"
 
 namespace pantrio::test {
 namespace {
 
 using Names = std::vector<std::string>;
-
-std::vector<TouchArea> areasOf(CheckoutSim& c) {
-    std::vector<TouchArea> areas;
-    engine::Scene* scene = c.sim.engine().director().runningScene();
-    if (const auto* stated = dynamic_cast<const TouchAreas*>(scene->children().front().get())) {
-        stated->touchAreas(areas);
-    }
-    return areas;
-}
-
-Names areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
-    Names names;
-    for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
-}
 
 const TouchArea* named(const std::vector<TouchArea>& areas, const std::string& name) {
     for (const TouchArea& area : areas) {
@@ -44,9 +25,9 @@ const TouchArea* named(const std::vector<TouchArea>& areas, const std::string& n
 TEST(CheckoutAreas, TheCoinsAreTapsAndEachSlotADropAroundItsPoint) {
     CheckoutSim c(3, 4);
     c.at(CheckoutSim::kWalletOpen - 0.5);
-    EXPECT_TRUE(areasOf(c).empty()) << "nothing takes a touch before the wallet opens";
+    EXPECT_TRUE(statedAreas(c.sim).empty()) << "nothing takes a touch before the wallet opens";
     c.checkedUntil(CheckoutSim::kDrawerOut + 0.9);
-    const auto areas = areasOf(c);
+    const auto areas = statedAreas(c.sim);
     for (int n = 0; n < 10; ++n) {
         const auto coin = c.node(31 + n);
         ASSERT_TRUE(coin);
@@ -77,7 +58,7 @@ TEST(CheckoutAreas, ACoinLetGoJustInsideASlotsAreaLandsAndJustOutsideFliesBack) 
         const engine::Point home = c.node(40)->pos();
         c.sim.down(home.x, home.y);
         c.sim.frames(1);
-        const auto areas = areasOf(c);
+        const auto areas = statedAreas(c.sim);
         const TouchArea* slot = named(areas, "slot 0");
         ASSERT_NE(slot, nullptr);
         EXPECT_FALSE(named(areas, "coin 0")) << "no coin is taken while one is in hand";
