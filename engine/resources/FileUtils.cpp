@@ -1,5 +1,6 @@
 #include "engine/resources/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +105,14 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
         }
         out.assign(*dir);
         out.append(name);
-        if (const Found found = lookAt(out); found.exists) {
+        Found found;
+        const Listed listed = dir == &assets_ ? listedInPack(name) : Listed::Unknown;
+        if (listed == Listed::Unknown) {
+            found = lookAt(out);
+        } else {
+            found = {listed != Listed::Absent, listed == Listed::Regular};
+        }
+        if (found.exists) {
             if (dir == &assets_) {
                 packFound_.emplace(std::string(name), PackFile{out, found.regular});
             }
@@ -113,6 +121,45 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
     }
     out.clear();
     return false;
+}
+
+FileUtils::Listed FileUtils::listedInPack(std::string_view name) const {
+    // Only a plain name of plain folders ("a/b.png"): anything else ("..", ".", "a//b") is looked at
+    // on disk, as it was.
+    const std::size_t slash = name.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+    const std::string_view leaf = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return Listed::Unknown;
+        }
+        start = end + 1;
+    }
+    auto known = packFolders_.find(folder);
+    if (known == packFolders_.end()) {
+        Folder listing;
+        const std::string path = assets_ + std::string(folder);
+        if (DIR* dir = ::opendir(path.c_str())) {
+            listing.listed = true;
+            while (const dirent* entry = ::readdir(dir)) {
+                // A link, or a file system that does not say, is looked at on disk.
+                const Listed kind = entry->d_type == DT_REG                                  ? Listed::Regular
+                                    : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN ? Listed::Unknown
+                                                                                             : Listed::Other;
+                listing.entries.emplace(entry->d_name, kind);
+            }
+            ::closedir(dir);
+        }
+        known = packFolders_.emplace(std::string(folder), std::move(listing)).first;
+    }
+    if (!known->second.listed) {
+        return Listed::Unknown;
+    }
+    const auto entry = known->second.entries.find(leaf);
+    return entry == known->second.entries.end() ? Listed::Absent : entry->second;
 }
 
 bool FileUtils::locateRegularFile(std::string_view name, std::string& out) const {
@@ -397,6 +444,7 @@ std::optional<FileUtils::FileInfo> FileUtils::fileInfo(const std::string& path) 
 
 bool FileUtils::removeFile(const std::string& path) {
     packFound_.clear();  // should the pack and the writable folder be one
+    packFolders_.clear();
     std::error_code ec;
     return fs::remove(resolveWritable(path), ec) && !ec;
 }

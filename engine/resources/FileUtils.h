@@ -108,6 +108,16 @@ private:
         bool regular = false;  // not a folder, a FIFO or a device
     };
     mutable std::unordered_map<std::string, PackFile, NameHash, std::equal_to<>> packFound_;
+
+    // What a folder of the pack holds, listed once: for a name seen for the first time, a look in
+    // the listing instead of a look on disk.
+    enum class Listed { Unknown, Absent, Regular, Other };
+    [[nodiscard]] Listed listedInPack(std::string_view name) const;
+    struct Folder {
+        bool listed = false;  // false: it could not be listed, each name is looked at on disk
+        std::unordered_map<std::string, Listed, NameHash, std::equal_to<>> entries;
+    };
+    mutable std::unordered_map<std::string, Folder, NameHash, std::equal_to<>> packFolders_;
 };
 
 }  // namespace engine

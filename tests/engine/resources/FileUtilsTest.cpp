@@ -45,18 +45,32 @@ TEST_F(FileUtilsTest, ARegularFileIsLocatedAndNothingElse) {
     std::filesystem::create_directories(assets.path() + "folder.mp3");
     ASSERT_EQ(::mkfifo((assets.path() + "pipe.mp3").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((writable.path() + "pipe.png").c_str(), 0600), 0);
+    const std::string deeper = assets.write("BuyClothes/audio/coat.mp3", "mp3");
+    std::filesystem::create_symlink(packed, assets.path() + "linked.mp3");
+    std::filesystem::create_symlink("/dev/zero", assets.path() + "zero.mp3");
+    // The pack's folders are listed for names of plain folders; the others are looked at on disk.
     const struct {
         std::string name;
         std::string path;  // "" when refused
     } cases[] = {
         {"sound.mp3", packed},
+        {"BuyClothes/audio/coat.mp3", deeper},
+        {"linked.mp3", assets.path() + "linked.mp3"},
+        {"./sound.mp3", assets.path() + "./sound.mp3"},
+        {"BuyClothes/../sound.mp3", assets.path() + "BuyClothes/../sound.mp3"},
         {"icon.png", written},
         {written, written},
         {"folder.mp3", ""},
+        {"BuyClothes", ""},
+        {"BuyClothes/audio/", ""},
         {"pipe.mp3", ""},
+        {"zero.mp3", ""},
         {"pipe.png", ""},
         {writable.path() + "pipe.png", ""},
         {"nowhere.mp3", ""},
+        {"BuyClothes/nowhere.mp3", ""},
+        {"nowhere/coat.mp3", ""},
+        {"sound.mp3/coat.mp3", ""},
         {"", ""},
     };
     for (int round = 0; round < 2; ++round) {  // the second from what the first remembered
