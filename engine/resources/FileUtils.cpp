@@ -110,7 +110,7 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
         if (listed == Listed::Unknown) {
             found = lookAt(out);
         } else {
-            found = {listed != Listed::Absent, listed == Listed::Regular};
+            found = {true, listed == Listed::Regular};
         }
         if (found.exists) {
             if (dir == &assets_) {
@@ -159,7 +159,7 @@ FileUtils::Listed FileUtils::listedInPack(std::string_view name) const {
         return Listed::Unknown;
     }
     const auto entry = known->second.entries.find(leaf);
-    return entry == known->second.entries.end() ? Listed::Absent : entry->second;
+    return entry == known->second.entries.end() ? Listed::Unknown : entry->second;
 }
 
 bool FileUtils::locateRegularFile(std::string_view name, std::string& out) const {

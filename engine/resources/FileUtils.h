@@ -110,8 +110,9 @@ private:
     mutable std::unordered_map<std::string, PackFile, NameHash, std::equal_to<>> packFound_;
 
     // What a folder of the pack holds, listed once: for a name seen for the first time, a look in
-    // the listing instead of a look on disk.
-    enum class Listed { Unknown, Absent, Regular, Other };
+    // the listing instead of a look on disk. `Unknown`: not listed as there (a link, a file system
+    // that gives no kinds, a name added since), which is looked at on disk.
+    enum class Listed { Unknown, Regular, Other };
     [[nodiscard]] Listed listedInPack(std::string_view name) const;
     struct Folder {
         bool listed = false;  // false: it could not be listed, each name is looked at on disk

@@ -84,6 +84,10 @@ TEST_F(FileUtilsTest, ARegularFileIsLocatedAndNothingElse) {
     ASSERT_EQ(::mkfifo(written.c_str(), 0600), 0);
     std::string out;
     EXPECT_FALSE(files.locateRegularFile("icon.png", out)) << "a download that became a FIFO";
+    // A file added to a folder of the pack after it was listed is found on disk.
+    const std::string added = assets.write("BuyClothes/audio/hat.mp3", "mp3");
+    EXPECT_TRUE(files.locateRegularFile("BuyClothes/audio/hat.mp3", out));
+    EXPECT_EQ(out, added);
 }
 
 TEST_F(FileUtilsTest, ReadsBytesExactlyAndFailsOnMissingFilesAndFolders) {
