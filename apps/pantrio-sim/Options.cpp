@@ -92,7 +92,7 @@ Boots the game headless like the Android host, runs a script with a virtual cloc
   --no-auto-movie-end    do not report the end of the opening video by itself
   --verbose              also write the game's log lines and every sound that starts to
                          standard error
-  --version              say the version and leave
+  --version              say the version and the commit it was built from, and leave
   --check                check the game's rules after every frame; a broken one exits with 3
                          (the trace and screenshots are as without it)
   --monkey MINUTES       play MINUTES simulated minutes of random input chosen by --seed, with

@@ -45,6 +45,10 @@ std::string defaultWritableDir() {
     return (std::filesystem::temp_directory_path() / "pantrio").string() + "/";
 }
 
+std::string builtPack(bool childLook) {
+    return childLook ? PANTRIO_CHILD_ASSETS_DIR : PANTRIO_DEFAULT_ASSETS_DIR;
+}
+
 std::string replayHeader(const Options& options, const engine::EngineConfig& config, engine::Size surface) {
     std::string line = "# pantrio-sim --seed " + std::to_string(config.seed) + " --clock " +
                        std::to_string(config.clockStart) + " --no-auto-movie-end --surface " +
@@ -69,8 +73,8 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
         error = "cannot make the writable folder '" + writable + "'" + (code ? ": " + code.message() : "");
         return false;
     }
-    const char* built = options.childLook ? PANTRIO_CHILD_ASSETS_DIR : PANTRIO_DEFAULT_ASSETS_DIR;
-    config.assetsDir = withSlash(options.assetsDir.empty() ? built : options.assetsDir);
+    config.assetsDir =
+        withSlash(options.assetsDir.empty() ? builtPack(options.childLook) : options.assetsDir);
     config.writableDir = writable;
     config.seed = options.seed.value_or(seedFromTime());
     config.fixedClock = true;

@@ -23,6 +23,9 @@ bool makeEngineConfig(const Options& options, std::ostream* trace, engine::Engin
 [[nodiscard]] std::string replayHeader(const Options& options, const engine::EngineConfig& config,
                                        engine::Size surface);
 
+// The built asset pack in the labelled look or in the child's (its folder, ending in '/').
+[[nodiscard]] std::string builtPack(bool childLook);
+
 // The player's writable folder when none is given: $XDG_DATA_HOME/pantrio, or ~/.local/share/pantrio.
 [[nodiscard]] std::string defaultWritableDir();
 

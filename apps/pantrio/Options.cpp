@@ -150,7 +150,7 @@ Options:
                          keep the game running when the window loses the focus (minimized,
                          it still goes to the background)
   --captions             show each spoken word at the bottom of the picture while it plays (C)
-  --version              say the version and leave
+  --version              say the version and the commit it was built from, and leave
   --help                 this text
 
 Keys:

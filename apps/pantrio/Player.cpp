@@ -73,7 +73,8 @@ Player::Player(engine::Engine& engine, engine::WindowRenderer& window, HostAnswe
       timed_(window),
       record_(settings_.replayHeader),
       picks_(scenePicks()),
-      captions_(settings_.captions) {
+      captions_(settings_.captions),
+      childLook_(settings_.childLook) {
     // The host's stand-ins (the title card, the exit dialog) are what the device's screen would
     // show; the tool panels are the maker's and stay out of screenshots.
     window_.setOverlay([this](SDL_Renderer* renderer, engine::Size output) {

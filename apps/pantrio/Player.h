@@ -41,6 +41,11 @@ struct PlayerSettings {
     bool captions = false;         // spoken words at the bottom of the picture from the start (C)
     std::string levelsInfoFile;    // the user centre's text that F7 gives the game ("" none)
     bool pauseOnFocusLoss = true;  // the window losing the focus is the app going to the background
+    // The built pack's two looks, which L switches between while the game runs (both "" for a pack
+    // of the maker's own, which has no other look), and whether the game starts in the child's.
+    std::string labelledPack;
+    std::string childPack;
+    bool childLook = false;
 };
 
 // The desktop player's frame loop around an engine that is already made, with the game not yet
@@ -81,6 +86,8 @@ public:
     // ---- what tests and the tools read
     [[nodiscard]] std::uint64_t framesRun() const { return framesRun_; }
     [[nodiscard]] bool paused() const { return paused_; }
+    // Whether the pictures are the child's look of the pack (L switches).
+    [[nodiscard]] bool childLook() const { return childLook_; }
     // Game seconds a real second: 1/8 to 8, in steps of two ([ and ]).
     [[nodiscard]] double timeScale() const;
     [[nodiscard]] const SessionRecord& record() const { return record_; }
@@ -134,6 +141,7 @@ private:
     void changeTimeScale(int steps);
     void answerFromKeyboard(SDL_Keycode key);
     void toggleCaptions();
+    void switchLook();
     void heardSound(const std::string& file, bool music);
     void takeScreenshot();
     void pickScene(int row);
@@ -193,6 +201,7 @@ private:
     bool muted_ = false;
     bool inspecting_ = false;
     bool captions_ = false;
+    bool childLook_ = false;
 
     // The script, and what of it is still to do: steps run one frame apart, a wait runs frames.
     std::vector<PlayerLine> script_;

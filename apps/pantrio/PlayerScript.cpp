@@ -30,6 +30,7 @@ constexpr std::array kKeys = {
     KeyName{"f11", SDLK_F11},
     KeyName{"f12", SDLK_F12},
     KeyName{"c", SDLK_c},
+    KeyName{"l", SDLK_l},
     KeyName{"leftbracket", SDLK_LEFTBRACKET},
     KeyName{"rightbracket", SDLK_RIGHTBRACKET},
     KeyName{"f4", SDLK_F4},

@@ -20,6 +20,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/window/WindowRenderer.h"
+#include "engine/resources/PackSwitch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneTable.h"
@@ -126,6 +127,8 @@ const char* keyHelp() {
   F8                     host answer: the user centre's quiz request
   [ ]                    time slower and faster, 1/8x to 8x (the same frames: a recording replays)
   C                      captions: the spoken word at the bottom of the picture while it plays
+  L                      the look of the pictures: the labelled pack and the child's (no slot names
+                         or frame numbers), while the game plays on as it was
 )";
 }
 
@@ -208,6 +211,9 @@ bool Player::handleToolKey(SDL_Keycode key, Uint16 mod) {
         case SDLK_c:
             toggleCaptions();
             return true;
+        case SDLK_l:
+            switchLook();
+            return true;
         case SDLK_F5:
         case SDLK_F6:
         case SDLK_F7:
@@ -285,8 +291,10 @@ void Player::changeTimeScale(int steps) {
     realOwed_ = 0;
     // The frames are the same at any speed; the recording says where the maker changed it, for
     // whoever reads the bug report.
-    call("# time at " + timeScaleWords(timeScale()) + " from here (the same frames, played " +
-         (timeScale() >= 1 ? "faster)" : "slower)"));
+    const char* pace = timeScale() > 1   ? "played faster"
+                       : timeScale() < 1 ? "played slower"
+                                         : "at the real speed";
+    call("# time at " + timeScaleWords(timeScale()) + " from here (the same frames, " + pace + ")");
     notice("time runs at " + timeScaleWords(timeScale()) + " ([ slower, ] faster)");
 }
 
@@ -315,6 +323,25 @@ void Player::answerFromKeyboard(SDL_Keycode key) {
 void Player::toggleCaptions() {
     captions_ = !captions_;
     notice(captions_ ? "captions on: spoken words show at the bottom (C hides them)" : "captions off");
+}
+
+void Player::switchLook() {
+    if (settings_.labelledPack.empty() || settings_.childPack.empty()) {
+        notice("the pack of --assets has no other look (L switches between the built pack's two)");
+        return;
+    }
+    // Only the files the pictures are drawn from change: the game, its trace and a recording go on
+    // as they were, so nothing of it goes into the recording.
+    const bool child = !childLook_;
+    const std::string problem = engine::switchAssetPack(engine_.files(), engine_.textures(), engine_.frames(),
+                                                        child ? settings_.childPack : settings_.labelledPack);
+    if (!problem.empty()) {
+        notice("the look stays as it is: " + problem);
+        return;
+    }
+    childLook_ = child;
+    notice(child ? "the child's look: no slot names or frame numbers (L: the labelled look)"
+                 : "the labelled look: slot names and frame numbers (L: the child's look)");
 }
 
 void Player::heardSound(const std::string& file, bool music) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/core/TypeName.h"
 #include "engine/scene/Node.h"
@@ -65,10 +67,14 @@ bool drawsPicture(const engine::Node& node) {
     return sprite != nullptr && sprite->texture() != nullptr && sprite->displayedOpacity() > 0;
 }
 
+// A picture drawn over the smallest one at the point is what the eye sees there (a toy over its
+// shadow, a cover over its dessert), unless it is many times larger: a backdrop's foreground, a
+// panel, a net's whole box, see-through where the smaller one shows.
+constexpr float kOverTheSmallest = 6;
+
 struct Pick {
-    engine::Node* picture = nullptr;  // the smallest picture so far
-    float pictureArea = 0;
-    engine::Node* other = nullptr;  // the last drawn node of any kind
+    std::vector<std::pair<engine::Node*, float>> pictures;  // in drawing order, with their areas
+    engine::Node* other = nullptr;                          // the last drawn node of any kind
 };
 
 // In drawing order (children below zero, the node, the other children), so that a later candidate
@@ -85,11 +91,7 @@ void visitForPick(engine::Node& node, engine::Point world, Pick& pick) {
     if (covers(node, world)) {
         pick.other = &node;
         if (drawsPicture(node)) {
-            const float area = worldArea(node);
-            if (pick.picture == nullptr || area <= pick.pictureArea) {
-                pick.picture = &node;
-                pick.pictureArea = area;
-            }
+            pick.pictures.emplace_back(&node, worldArea(node));
         }
     }
     for (; i < children.size(); ++i) {
@@ -119,7 +121,23 @@ std::string layerName(const engine::Node* scene) {
 engine::Node* nodeAt(engine::Node& root, engine::Point world) {
     Pick pick;
     visitForPick(root, world, pick);
-    return pick.picture != nullptr ? pick.picture : pick.other;
+    if (pick.pictures.empty()) {
+        return pick.other;
+    }
+    std::size_t smallest = 0;
+    for (std::size_t i = 1; i < pick.pictures.size(); ++i) {
+        // The later of two as large: the one drawn over the other.
+        if (pick.pictures[i].second <= pick.pictures[smallest].second) {
+            smallest = i;
+        }
+    }
+    std::size_t picked = smallest;
+    for (std::size_t i = smallest + 1; i < pick.pictures.size(); ++i) {
+        if (pick.pictures[i].second <= kOverTheSmallest * pick.pictures[smallest].second) {
+            picked = i;
+        }
+    }
+    return pick.pictures[picked].first;
 }
 
 std::array<engine::Point, 4> worldCorners(const engine::Node& node) {

@@ -26,8 +26,9 @@ struct SceneCounts {
 
 // The node a maker points at: of the visible nodes that draw a picture (sprites with a texture)
 // and whose own rectangle covers the world point, the smallest on the screen (the one drawn later
-// when two are as large). A layer, or a node that draws nothing, only when no picture covers the
-// point: then the last drawn one covering it. Null when nothing does.
+// when two are as large), or the last one drawn over it that is at most six times its size (a toy
+// over its shadow). A layer, or a node that draws nothing, only when no picture covers the point:
+// then the last drawn one covering it. Null when nothing does.
 [[nodiscard]] engine::Node* nodeAt(engine::Node& root, engine::Point world);
 
 // The corners of a node's own rectangle in world points (bottom left, bottom right, top right, top

@@ -137,6 +137,11 @@ int main(int argc, char** argv) {
             settings.captions = options.captions;
             settings.levelsInfoFile = options.levelsInfoFile;
             settings.pauseOnFocusLoss = options.pauseOnFocusLoss;
+            if (options.assetsDir.empty()) {
+                settings.labelledPack = builtPack(false);
+                settings.childPack = builtPack(true);
+                settings.childLook = options.childLook;
+            }
             Player player(engine, window, answers, settings, std::cout, std::cerr);
             if (!options.scriptFile.empty()) {
                 player.setScript(std::move(script.lines));

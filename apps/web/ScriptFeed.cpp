@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "apps/pantrio-sim/HostLine.h"
 #include "apps/pantrio-sim/SceneLine.h"
@@ -26,6 +27,19 @@ EM_JS(void, pantrio_page_screenshot, (const char* name), {
             .catch(function(e) { console.warn("pantrio-web: screenshot " + file + " not sent: " + e); });
     }, "image/png");
 });
+// Loses the canvas's context as a browser does under memory pressure, and asks for it back once the
+// loss has been reported (the page's restored callback runs the renderer initialisation). 0 when
+// the browser cannot lose it on request.
+EM_JS(int, pantrio_page_lose_context, (), {
+    const gl = Module.canvas.getContext("webgl2");
+    const lose = gl ? gl.getExtension("WEBGL_lose_context") : null;
+    if (!lose) return 0;
+    Module.canvas.addEventListener("webglcontextlost", function() {
+        setTimeout(function() { lose.restoreContext(); }, 0);
+    }, {once : true});
+    lose.loseContext();
+    return 1;
+});
 // clang-format on
 
 namespace pantrio::web {
@@ -35,33 +49,38 @@ long framesFor(double seconds) {
     return std::lround(seconds * WebGame::kFramesPerSecond);
 }
 
-void runInstant(const sim::Command& command, WebGame& game) {
+// True when the line lost the WebGL context: the script holds until it is back.
+bool runInstant(const sim::Command& command, WebGame& game) {
     using Kind = sim::Command::Kind;
     using AppEvent = sim::Command::AppEvent;
     switch (command.kind) {
         case Kind::Host:
             sim::callHost(command);
-            return;
+            return false;
         case Kind::Scene:
             sim::runSceneWords(command.text);
-            return;
+            return false;
         case Kind::Dump:
             engine::traceDump(game.engine().trace(), game.engine().director().runningScene());
-            return;
+            return false;
         case Kind::App:
             if (command.app == AppEvent::Background) {
                 pantrio::applicationDidEnterBackground();
             } else if (command.app == AppEvent::Foreground) {
                 pantrio::applicationWillEnterForeground();
+            } else if (pantrio_page_lose_context() != 0) {
+                return true;
             } else {
+                std::cerr << "pantrio-web: this browser cannot lose its WebGL context on request; the "
+                             "renderer initialisation is called as if it had\n";
                 pantrio::nativeInit(game.options().surfaceWidth, game.options().surfaceHeight);
             }
-            return;
+            return false;
         case Kind::Screenshot:
             pantrio_page_screenshot(command.text.c_str());
-            return;
+            return false;
         default:
-            return;  // wait-net: the page is off line
+            return false;  // wait-net: the page's answers come with its frames
     }
 }
 
@@ -130,15 +149,18 @@ void ScriptFeed::add(Step::What what, engine::Point at, int finger) {
     steps_.push_back(step);
 }
 
-bool ScriptFeed::beforeFrame(WebGame& game, PageInput& input) {
+ScriptFeed::Next ScriptFeed::beforeFrame(WebGame& game, PageInput& input) {
     using What = Step::What;
     using Phase = PageInput::Phase;
-    while (next_ < steps_.size() && steps_[next_].what == What::Instant) {
-        runInstant(*steps_[next_].command, game);
+    while (!holding_ && next_ < steps_.size() && steps_[next_].what == What::Instant) {
+        holding_ = runInstant(*steps_[next_].command, game);
         ++next_;
     }
+    if (holding_) {
+        return Next::Hold;
+    }
     if (next_ >= steps_.size()) {
-        return false;
+        return Next::Over;
     }
     const Step& step = steps_[next_++];
     switch (step.what) {
@@ -160,7 +182,7 @@ bool ScriptFeed::beforeFrame(WebGame& game, PageInput& input) {
         default:
             break;
     }
-    return true;
+    return Next::Frame;
 }
 
 }  // namespace pantrio::web

@@ -39,7 +39,11 @@ WebGame::WebGame(const WebOptions& options, HostListener listener) : options_(op
     }
     // Off line by default, as the simulator is: the host says so and every request fails at once.
     if (options_.network) {
-        config.transport = std::make_unique<engine::FetchTransport>();
+        engine::FetchTransport::Options limits;
+        if (options_.netTimeoutSeconds > 0) {
+            limits.timeoutMilliseconds = options_.netTimeoutSeconds * 1000UL;
+        }
+        config.transport = std::make_unique<engine::FetchTransport>(limits);
     }
     auto host = std::make_unique<engine::DesktopHost>(kHostMethods, options_.network);
     host->setOnCall([this, listener = std::move(listener)](const std::string& method,

@@ -21,9 +21,10 @@ struct WebOptions {
     std::uint32_t seed = 1;
     std::int64_t clock = 0;  // seconds since 1970 at boot
     bool trace = false;
-    bool sound = true;     // Web Audio; the trace is the same without it
-    bool network = false;  // what the host answers to the network check; on, requests go to fetch
-    std::string goodsUrl;  // empty: the game's own address
+    bool sound = true;               // Web Audio; the trace is the same without it
+    bool network = false;            // what the host answers to the network check; on, requests go to fetch
+    std::string goodsUrl;            // empty: the game's own address
+    unsigned netTimeoutSeconds = 0;  // a request's time limit; 0: the transport's own, as on a device
     int surfaceWidth = 1280;
     int surfaceHeight = 768;
     std::string assetsDir = "/assets";

@@ -121,6 +121,10 @@ EM_BOOL onContextRestored(int, const void*, void* data) {
     page.renderer->contextRestored();
     pantrio::nativeInit(page.game->options().surfaceWidth, page.game->options().surfaceHeight);
     pantrio_page_line("pantrio-web: the WebGL context is back");
+    std::cout.flush();  // the initialisation's lines before the next frame's
+    if (page.script) {
+        page.script->contextBack();
+    }
     return EM_TRUE;
 }
 
@@ -147,9 +151,14 @@ void endRun(Page& page, const char* line) {
 
 // False when the page has stopped running frames.
 bool oneFrame(Page& page) {
-    if (page.script && !page.script->beforeFrame(*page.game, *page.input)) {
+    const ScriptFeed::Next next =
+        page.script ? page.script->beforeFrame(*page.game, *page.input) : ScriptFeed::Next::Frame;
+    if (next == ScriptFeed::Next::Over) {
         endRun(page, "pantrio-web: script done");
         return false;
+    }
+    if (next == ScriptFeed::Next::Hold) {
+        return true;  // the game waits for its context, as a device's rendering thread does
     }
     page.game->frame();
     page.store->afterFrame();
@@ -203,6 +212,8 @@ int main(int argc, char** argv) {
             options.network = value == "on";
         } else if (name == "--goods-url") {
             options.goodsUrl = value;
+        } else if (name == "--net-timeout") {
+            ok = readNumber(value, options.netTimeoutSeconds) && options.netTimeoutSeconds > 0;
         } else if (name == "--script-file") {
             scriptFile = value;
         }

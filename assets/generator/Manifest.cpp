@@ -99,9 +99,9 @@ const std::set<std::string> kPictureKeys = {
     "guide_stretch", "hoop",     "badge", "label_size", "labels", "colors",      "comment",  "role"};
 const std::set<std::string> kKinds = {"shape", "background", "overlay", "digits"};
 const std::set<std::string> kShapes = {"box", "round", "star", "burst", "ring", "cross", "net"};
-const std::set<std::string> kSymbolKeys = {"name", "sequence", "comment", "symbol", "flip",   "tint",
+const std::set<std::string> kSymbolKeys = {"name", "sequence", "comment", "symbol", "drawn",  "flip", "tint",
                                            "at",   "size",     "on",      "label",  "glyphs", "turn"};
-const std::set<std::string> kGlyphKeys = {"symbol", "flip", "turn", "tint", "at", "size", "comment"};
+const std::set<std::string> kGlyphKeys = {"symbol", "drawn", "flip", "turn", "tint", "at", "size", "comment"};
 const std::set<std::string> kGlyphLabels = {"none", "small", "keep"};
 const std::set<std::string> kWaves = {"sine", "square", "triangle", "sawtooth", "pluck"};
 
@@ -676,12 +676,16 @@ void Loader::readData(const Json& d) {
 bool Loader::readGlyph(const Entry& e, Glyph& g) {
     const std::size_t errorsBefore = out_.errors.size();
     g.codePoints = getString(e, "symbol", "");
+    g.drawing = getString(e, "drawn", "");
     const std::optional<std::string> text = utf8FromCodePoints(g.codePoints);
-    if (!text) {
+    // Whether a drawing of that name exists is the writer's check, beside the font's.
+    if (e.get("symbol") != nullptr && e.get("drawn") != nullptr) {
+        error("a glyph is \"symbol\" (code points) or \"drawn\" (a picture the generator draws), not both");
+    } else if (g.drawing.empty() && !text) {
         error("\"symbol\" must be code points in hex, separated by blanks (\"1F955\"), not \"" +
               g.codePoints + "\"");
     } else {
-        g.text = *text;
+        g.text = text.value_or("");
     }
     if (const Json* flip = e.get("flip"); flip != nullptr) {
         if (!flip->IsBool()) {
@@ -739,7 +743,7 @@ void Loader::readSymbol(const Json& row) {
         error("\"label\" must be \"none\", \"small\" or \"keep\"");
     }
     bool ok = true;
-    if (row.HasMember("symbol")) {
+    if (row.HasMember("symbol") || row.HasMember("drawn")) {
         Glyph main;
         main.size = r.onShape ? 0.7 : 1.0;
         ok = readGlyph(e, main) && ok;
@@ -758,8 +762,9 @@ void Loader::readSymbol(const Json& row) {
             ok = false;
         } else {
             for (const auto& item : more->GetArray()) {
-                if (!item.IsObject() || !checkKeys(item, kGlyphKeys, "glyph") || !item.HasMember("symbol")) {
-                    error("a glyph is { \"symbol\", \"at\", \"size\", \"flip\", \"tint\" }");
+                if (!item.IsObject() || !checkKeys(item, kGlyphKeys, "glyph") ||
+                    !(item.HasMember("symbol") || item.HasMember("drawn"))) {
+                    error("a glyph is { \"symbol\" or \"drawn\", \"at\", \"size\", \"flip\", \"tint\" }");
                     ok = false;
                     continue;
                 }
@@ -771,7 +776,7 @@ void Loader::readSymbol(const Json& row) {
         }
     }
     if (r.glyphs.empty()) {
-        error("a symbol row draws at least one glyph (\"symbol\" or \"glyphs\")");
+        error("a symbol row draws at least one glyph (\"symbol\", \"drawn\" or \"glyphs\")");
         ok = false;
     }
     for (const auto& other : symbols_) {

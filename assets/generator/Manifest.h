@@ -35,6 +35,8 @@ struct Guide {
 struct Glyph {
     std::string codePoints;   // as the table writes them: "1F955", "1F469 200D 1F373"
     std::string text;         // the same as UTF-8
+    std::string drawing;      // or a picture the generator draws itself ("clam"), for an object the
+                              // font has no whole picture of; then there are no code points
     double x = 0.5, y = 0.5;  // centre, in fractions of the picture, origin at the bottom left
     double size = 1.0;        // share of the picture's width and height it may fill
     bool flip = false;        // mirrored left to right

@@ -14,6 +14,7 @@
 #include "AtlasPacker.h"
 #include "BuildCache.h"
 #include "Canvas.h"
+#include "Drawings.h"
 #include "Pictures.h"
 #include "PlistWriter.h"
 #include "ProcessPool.h"
@@ -51,7 +52,7 @@ void addPicture(Hasher& h, const PictureEntry& p) {
             g.hasColor ? (g.color.r << 24 | g.color.g << 16 | g.color.b << 8 | g.color.a) : -1));
     }
     for (const auto& g : p.glyphs) {
-        h.add(g.codePoints).add(g.x).add(g.y).add(g.size).add(static_cast<long long>(g.flip));
+        h.add(g.codePoints).add(g.drawing).add(g.x).add(g.y).add(g.size).add(static_cast<long long>(g.flip));
         h.add(static_cast<long long>(g.turn)).add(g.tint);
     }
     h.add(static_cast<long long>(p.onShape)).add(p.glyphLabel);
@@ -163,6 +164,11 @@ void Writer::fail(const std::string& what) {
 void Writer::checkGlyphs() {
     auto check = [&](const PictureEntry& p) {
         for (const Glyph& g : p.glyphs) {
+            if (!g.drawing.empty() && !hasDrawing(g.drawing)) {
+                report_.errors.push_back(p.name + ": the generator has no drawing named \"" + g.drawing +
+                                         "\"");
+                return;
+            }
             if (const std::optional<std::string> missing = symbols_.lacks(g)) {
                 report_.errors.push_back(p.name + ": the colour font has no glyph for " + *missing);
                 return;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Drawings.h"
+
 namespace assetgen {
 
 namespace {
@@ -109,6 +111,21 @@ SDL_Surface* quarterTurns(const SDL_Surface* s, int quarters) {
     return out;
 }
 
+// The part of an RGBA32 surface that draws, as a new surface; null when it draws nothing.
+SDL_Surface* trimmedCopy(SDL_Surface* rgba) {
+    const SDL_Rect area = drawnArea(rgba);
+    if (area.w == 0) {
+        return nullptr;
+    }
+    SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (trimmed != nullptr) {
+        SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+        SDL_Rect from = area;
+        SDL_BlitSurface(rgba, &from, trimmed, nullptr);
+    }
+    return trimmed;
+}
+
 }  // namespace
 
 SymbolFont::SymbolFont(std::string path) : path_(std::move(path)) {}
@@ -148,7 +165,8 @@ std::optional<std::string> SymbolFont::lacks(const Glyph& glyph) {
 }
 
 const SDL_Surface* SymbolFont::glyph(const Glyph& glyph) {
-    const auto key = std::pair{glyph.text, glyph.turn};
+    // A drawing has no code points: its name keys it, apart from any text.
+    const auto key = std::pair{glyph.drawing.empty() ? glyph.text : "drawn:" + glyph.drawing, glyph.turn};
     if (const auto it = glyphs_.find(key); it != glyphs_.end()) {
         return it->second;
     }
@@ -161,19 +179,16 @@ const SDL_Surface* SymbolFont::glyph(const Glyph& glyph) {
         return turned;
     }
     SDL_Surface* trimmed = nullptr;
-    if (open()) {
+    if (!glyph.drawing.empty()) {
+        if (SDL_Surface* drawn = drawDrawing(glyph.drawing)) {
+            trimmed = trimmedCopy(drawn);
+            SDL_FreeSurface(drawn);
+        }
+    } else if (open()) {
         if (SDL_Surface* drawn =
                 TTF_RenderUTF8_Blended(font_, glyph.text.c_str(), SDL_Color{255, 255, 255, 255})) {
             if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0)) {
-                const SDL_Rect area = drawnArea(rgba);
-                if (area.w > 0) {
-                    trimmed = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
-                }
-                if (trimmed != nullptr) {
-                    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
-                    SDL_Rect from = area;
-                    SDL_BlitSurface(rgba, &from, trimmed, nullptr);
-                }
+                trimmed = trimmedCopy(rgba);
                 SDL_FreeSurface(rgba);
             }
             SDL_FreeSurface(drawn);

@@ -27,8 +27,8 @@ public:
     // The first code point of the glyph that the font has no picture for ("U+1F6D8"), or nothing.
     // Variation selectors are left out: they only choose the colour form.
     std::optional<std::string> lacks(const Glyph& glyph);
-    // The trimmed RGBA32 picture of a glyph's run, turned as the glyph says, or null when the font
-    // cannot draw it.
+    // The trimmed RGBA32 picture of a glyph's run (or of the generator's drawing it names, see
+    // Drawings.h), turned as the glyph says, or null when it cannot be drawn.
     const SDL_Surface* glyph(const Glyph& glyph);
 
 private:

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace engine {
+
+// What every transport allows by default, so the game meets the same limits in the browser as on a
+// device: a larger answer fails, and so does one not whole within the time.
+inline constexpr std::size_t kMaxAnswerBytes = std::size_t{16} << 20;  // 16 MiB
+inline constexpr long kAnswerTimeoutSeconds = 60;
 
 struct HttpRequest {
     std::string url;

@@ -76,6 +76,12 @@ FileUtils::FileUtils(const std::string& assetsDir, const std::string& writableDi
     : assets_(assetsDir.empty() ? std::string() : withSlash(absoluteFolder(assetsDir))),
       writable_(withSlash(absoluteFolder(writableDir))) {}
 
+void FileUtils::setAssetsPath(const std::string& assetsDir) {
+    assets_ = assetsDir.empty() ? std::string() : withSlash(absoluteFolder(assetsDir));
+    packFound_.clear();
+    packFolders_.clear();
+}
+
 std::string FileUtils::fullPath(const std::string& name) const {
     std::string path;
     locate(name, path);

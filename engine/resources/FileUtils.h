@@ -73,6 +73,10 @@ public:
     // The writable folder, absolute, always ending in '/'.
     [[nodiscard]] const std::string& writablePath() const { return writable_; }
     [[nodiscard]] const std::string& assetsPath() const { return assets_; }
+    // Looks names up in another asset pack from now on (relative to the working folder, as at
+    // construction), forgetting what was found in the old one. Only with `switchAssetPack`
+    // (PackSwitch.h), which makes the caches follow.
+    void setAssetsPath(const std::string& assetsDir);
 
     // Writes a new file beside the target and renames it over the target, so that a crash leaves
     // either the old file or the new one, never half of one. The folder is synced after the rename,
@@ -98,7 +102,8 @@ private:
 
     std::string assets_;    // ends in '/' (or empty when there is no pack)
     std::string writable_;  // ends in '/'
-    // Names found in the pack and their full paths (the pack is read-only while the game runs).
+    // Names found in the pack and their full paths (the pack is read-only while the game runs; a
+    // new pack starts afresh).
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }

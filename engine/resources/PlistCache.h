@@ -18,7 +18,9 @@ class Log;
 //   const PlistValue& again = plists.read("thingAppear.plist"); // the same value, no file read
 //
 // A file that cannot be read or parsed is not kept: each read tries it again and logs again, as
-// `readPlist` does, and gives null. A value stays valid until `clear`.
+// `readPlist` does, and gives null. A list is kept with the file it came from: should the name lead
+// to another file (another asset pack), that one is read. A value stays valid until `clear` or the
+// next read of its name.
 class PlistCache {
 public:
     PlistCache(const FileUtils& files, Log& log) : files_(files), log_(log) {}
@@ -33,7 +35,12 @@ public:
 private:
     const FileUtils& files_;
     Log& log_;
-    std::map<std::string, PlistValue, std::less<>> lists_;
+    struct List {
+        std::string path;  // the file it was read from
+        PlistValue value;
+    };
+    std::map<std::string, List, std::less<>> lists_;
+    std::string path_;   // room for the path of the name asked for
     PlistValue failed_;  // null: what a list that did not parse gives
 };
 

@@ -151,6 +151,55 @@ SpriteFrameCache::SpriteFrameCache(FileUtils& files, TextureCache& textures, Log
 
 SpriteFrameCache::~SpriteFrameCache() = default;
 
+namespace {
+
+// A frame as an atlas list gives it.
+struct ListedFrame {
+    std::string name;
+    Rect rect;
+    bool rotated = false;
+    Point offset;
+    Size original;
+};
+struct Listed {
+    std::string picture;
+    std::vector<ListedFrame> frames;
+    bool complained = false;  // a frame without a rectangle was left out
+};
+
+// Reads an atlas list: none (with a log line saying why) when it, or its frames dictionary, cannot
+// be read. A frame without a rectangle is left out with a log line.
+std::optional<Listed> readList(const FileUtils& files, Log& log, const std::string& plistName) {
+    const PlistValue root = readPlist(files, log, plistName);
+    if (root.isNull()) {
+        return std::nullopt;  // readPlist has said why
+    }
+    const PlistValue& frames = root["frames"];
+    if (!frames.isDictionary()) {
+        log.line("frames: " + plistName + " has no frames dictionary");
+        return std::nullopt;
+    }
+    Listed listed;
+    const PlistValue& pictureName = root["metadata"]["textureFileName"];
+    listed.picture =
+        pictureName.text().empty() ? defaultPicture(plistName) : folderOf(plistName) + pictureName.text();
+    for (const auto& [name, info] : frames.entries()) {
+        const std::optional<Rect> rect = rectIn(info["frame"]);
+        if (!rect) {
+            log.line("frames: " + plistName + ": frame " + name + " has no rectangle");
+            listed.complained = true;
+            continue;
+        }
+        const std::optional<Point> source = pointIn(info["sourceSize"]);
+        listed.frames.push_back(ListedFrame{name, *rect, info["rotated"].asBool(),
+                                            pointIn(info["offset"]).value_or(Point()),
+                                            source ? Size(source->x, source->y) : rect->size});
+    }
+    return listed;
+}
+
+}  // namespace
+
 bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     if (state_->loadedLists.contains(plistName)) {
         return true;
@@ -158,47 +207,62 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     if (restoreKept(plistName)) {
         return true;
     }
-    const PlistValue root = readPlist(files_, log_, plistName);
-    if (root.isNull()) {
-        return false;  // readPlist has said why
-    }
-    const PlistValue& frames = root["frames"];
-    if (!frames.isDictionary()) {
-        log_.line("frames: " + plistName + " has no frames dictionary");
+    const std::optional<Listed> listed = readList(files_, log_, plistName);
+    if (!listed) {
         return false;
     }
-    const PlistValue& pictureName = root["metadata"]["textureFileName"];
-    const std::string picture =
-        pictureName.text().empty() ? defaultPicture(plistName) : folderOf(plistName) + pictureName.text();
-    Texture* texture = textures_.addImage(picture);
+    Texture* texture = textures_.addImage(listed->picture);
     if (texture == nullptr) {
-        log_.line("frames: picture " + picture + " of " + plistName + " not found");
+        log_.line("frames: picture " + listed->picture + " of " + plistName + " not found");
         return false;
     }
-
     State::Frames added;
-    bool complained = false;
-    for (const auto& [name, info] : frames.entries()) {
-        const std::optional<Rect> rect = rectIn(info["frame"]);
-        if (!rect) {
-            log_.line("frames: " + plistName + ": frame " + name + " has no rectangle");
-            complained = true;
-            continue;
-        }
-        const Point offset = pointIn(info["offset"]).value_or(Point());
-        const std::optional<Point> source = pointIn(info["sourceSize"]);
-        const Size original = source ? Size(source->x, source->y) : rect->size;
-        SpriteFrame* frame = SpriteFrame::create(texture, *rect, info["rotated"].asBool(), offset, original);
-        frame->setName(name);
-        state_->frames[name] = State::Entry{frame, plistName};
-        added.emplace_back(name, frame);
+    for (const ListedFrame& f : listed->frames) {
+        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
+        frame->setName(f.name);
+        state_->frames[f.name] = State::Entry{frame, plistName};
+        added.emplace_back(f.name, frame);
     }
     state_->loadedLists.insert(plistName);
     // A list that complained is read again next time, so that it complains again.
-    if (!complained) {
+    if (!listed->complained) {
         state_->listFrames[plistName] = std::move(added);
     }
     return true;
+}
+
+std::string SpriteFrameCache::differenceIn(const FileUtils& files) const {
+    for (const std::string& list : state_->loadedLists) {
+        std::string complaint;
+        Log quiet([&complaint](const std::string& line) {
+            if (complaint.empty()) {
+                complaint = line;
+            }
+        });
+        const std::optional<Listed> listed = readList(files, quiet, list);
+        if (!listed) {
+            return complaint.empty() ? list + " cannot be read there" : complaint;
+        }
+        std::size_t loaded = 0;
+        for (const auto& [name, entry] : state_->frames) {
+            loaded += entry.source == list ? 1 : 0;
+        }
+        if (listed->frames.size() != loaded) {
+            return list + " lists " + std::to_string(listed->frames.size()) + " frames there, not " +
+                   std::to_string(loaded);
+        }
+        for (const ListedFrame& f : listed->frames) {
+            const auto it = state_->frames.find(f.name);
+            const SpriteFrame* frame =
+                it != state_->frames.end() && it->second.source == list ? it->second.frame.get() : nullptr;
+            if (frame == nullptr || frame->texture()->name() != listed->picture || frame->rect() != f.rect ||
+                frame->rotated() != f.rotated || frame->offset() != f.offset ||
+                frame->originalSize() != f.original) {
+                return list + ": the frame " + f.name + " lies otherwise there";
+            }
+        }
+    }
+    return {};
 }
 
 bool SpriteFrameCache::restoreKept(const std::string& plistName) {

@@ -49,6 +49,11 @@ public:
     [[nodiscard]] std::size_t keptBytes() const;
     // Least recently released first.
     [[nodiscard]] std::vector<std::string> keptLists() const;
+    // What keeps the loaded lists' frames from being what the lists `files` finds give (another
+    // asset pack): the first list that cannot be read there, or lists a frame otherwise (another
+    // picture, rectangle, turn, offset or size, a frame more or less); "" when none. Sprites keep
+    // their frames' rectangles, so only a pack that places every frame alike can take over.
+    [[nodiscard]] std::string differenceIn(const FileUtils& files) const;
     [[nodiscard]] SpriteFrame* frameByName(const std::string& name) const;
     // Adds or replaces a frame under a name.
     void addFrame(SpriteFrame* frame, const std::string& name);

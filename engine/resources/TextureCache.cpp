@@ -28,6 +28,27 @@ std::size_t pictureBytes(const Texture& texture) {
     return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
 }
 
+// The size the picture `name`, found at `path`, declares, or none. The size is in the header: a
+// PNG's in its first 33 bytes, a JPEG's mostly in its first few kilobytes (after its metadata).
+// Only a JPEG with more metadata than the head holds is read whole.
+std::optional<ImageSize> declaredSize(const FileUtils& files, const std::string& name,
+                                      const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const FileRead head = files.readHead(name, FileUtils::kMaxReadBytes, kHeadBytes);
+    if (!head.data) {
+        return std::nullopt;
+    }
+    std::optional<ImageSize> size = readImageSize(*head.data);
+    if (!size && head.data->size() == kHeadBytes) {
+        if (const std::optional<std::string> data = files.readFile(path)) {
+            size = readImageSize(*data);
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 Texture* TextureCache::addImage(const std::string& name) {
@@ -37,21 +58,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         return known->second.texture.get();
     }
     const std::string path = files_.fullPath(name);
-    std::optional<ImageSize> size;
-    if (!path.empty()) {
-        // The size is in the header: a PNG's in its first 33 bytes, a JPEG's mostly in its first
-        // few kilobytes (after its metadata). Only a JPEG with more metadata than the head holds
-        // is read whole.
-        const FileRead head = files_.readHead(name, FileUtils::kMaxReadBytes, kHeadBytes);
-        if (head.data) {
-            size = readImageSize(*head.data);
-            if (!size && head.data->size() == kHeadBytes) {
-                if (const std::optional<std::string> data = files_.readFile(path)) {
-                    size = readImageSize(*data);
-                }
-            }
-        }
-    }
+    std::optional<ImageSize> size = declaredSize(files_, name, path);
     if (size && (size->width > kMaxSide || size->height > kMaxSide)) {
         log_.line("textures: " + name + " declares " + std::to_string(size->width) + " x " +
                   std::to_string(size->height) + " pixels, more than " + std::to_string(kMaxSide) +
@@ -120,6 +127,28 @@ void TextureCache::removeAll() {
         notify(entry.texture.get(), TextureEvent::Removed);
     }
     textures_.clear();
+}
+
+std::string TextureCache::differenceIn(const FileUtils& files) const {
+    for (const auto& [name, entry] : textures_) {
+        const Texture* texture = entry.texture.get();
+        const std::optional<ImageSize> size = declaredSize(files, name, files.fullPath(name));
+        if (!size) {
+            return name + " is not there";
+        }
+        if (size->width != texture->width() || size->height != texture->height()) {
+            return name + " is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                   " pixels there, not " + std::to_string(texture->width()) + " x " +
+                   std::to_string(texture->height());
+        }
+    }
+    return {};
+}
+
+void TextureCache::relocateAll() {
+    for (const auto& [name, entry] : textures_) {
+        entry.texture->path_ = files_.fullPath(name);
+    }
 }
 
 void TextureCache::reloadAll() {

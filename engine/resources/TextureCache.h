@@ -56,6 +56,12 @@ public:
     void removeAll();
     // After a lost graphics context: tells every listener to load each texture again.
     void reloadAll();
+    // What keeps the textures from coming from the files `files` finds instead (another asset
+    // pack): the first picture that is not there, or is there at another size; "" when none.
+    [[nodiscard]] std::string differenceIn(const FileUtils& files) const;
+    // Looks every texture's file up again (the asset pack changed); `reloadAll` then makes the
+    // renderers load the new files.
+    void relocateAll();
 
     // Renderers listen to learn when to drop or reload what they keep for a texture.
     int addListener(Listener listener);

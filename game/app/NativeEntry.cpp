@@ -1,12 +1,12 @@
 #include "game/app/NativeEntry.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Notifications.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
+#include "engine/resources/PackSwitch.h"
 #include "game/app/GameApplication.h"
 #include "game/host/TQUserSingleton.h"
 #include "game/scenes/TQMainLayer.h"
@@ -50,13 +50,13 @@ void nativeInit(int widthPixels, int heightPixels) {
         return;
     }
     // The rendering context was lost and made again: the scene graph and the application stay; the
-    // textures come back and whoever keeps GL state hears about it.
-    // The atlases kept for later visits go rather than come back: only what the scenes hold is
-    // made again.
-    current->frames().dropKept();
-    current->textures().removeUnusedTextures();
-    current->textures().reloadAll();
+    // textures come back (only what the scenes hold) and whoever keeps GL state hears about it.
+    engine::reloadPictures(current->textures(), current->frames());
     current->notifications().post("event_come_to_foreground");
+    // The trace shows where the context came back: a host or a page that never gives it back shows
+    // as this line missing.
+    engine::log("nativeInit: the rendering context was made again (" + std::to_string(widthPixels) + "x" +
+                std::to_string(heightPixels) + "), textures reloaded");
 }
 
 void applicationDidEnterBackground() {

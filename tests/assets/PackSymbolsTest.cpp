@@ -2,7 +2,6 @@
 // size the manifest gives, inside their frames, mirrored or spoilt where the symbol table says so.
 
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,24 +91,23 @@ const std::vector<Drawn>& everyPicture() {
     return all;
 }
 
-// The colours of a glyph as the font draws it (its pixels at least half opaque), four bits a
-// channel, widened by one step each way so that the blends of scaling still count.
+// The colours of a glyph as the font (or the generator's drawing) gives it (its pixels at least
+// half opaque), four bits a channel, widened by one step each way so that the blends of scaling
+// still count.
 using Palette = std::vector<bool>;
 
-const Palette& paletteOf(const std::string& utf8) {
-    static TTF_Font* font = [] {
-        TTF_Init();
-        return TTF_OpenFont(PANTRIO_SYMBOL_FONT, 109);
-    }();
+const Palette& paletteOf(const assetgen::Glyph& glyph) {
+    static assetgen::SymbolFont font(PANTRIO_SYMBOL_FONT);
     static std::map<std::string, Palette> known;
-    if (const auto it = known.find(utf8); it != known.end()) {
+    const std::string key = glyph.text + "|" + glyph.drawing;
+    if (const auto it = known.find(key); it != known.end()) {
         return it->second;
     }
-    Palette& palette = known[utf8];
+    Palette& palette = known[key];
     palette.assign(4096, false);
-    SDL_Surface* drawn =
-        font != nullptr ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-    SDL_Surface* s = drawn != nullptr ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    assetgen::Glyph upright = glyph;
+    upright.turn = 0;
+    const SDL_Surface* s = font.glyph(upright);
     for (int y = 0; s != nullptr && y < s->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x) {
@@ -129,8 +127,6 @@ const Palette& paletteOf(const std::string& utf8) {
             }
         }
     }
-    SDL_FreeSurface(s);
-    SDL_FreeSurface(drawn);
     return palette;
 }
 
@@ -213,7 +209,7 @@ TEST(Symbols, MarkedPicturesAreDrawnFromTheColourFontAndNotAsLabelledShapes) {
         if (!d.entry->onShape && !tinted(*d.entry) && d.entry->glyphLabel == "none") {
             Palette palette(4096, false);
             for (const auto& g : d.entry->glyphs) {
-                const Palette& own = paletteOf(g.text);
+                const Palette& own = paletteOf(g);
                 std::transform(own.begin(), own.end(), palette.begin(), palette.begin(), std::logical_or<>());
             }
             EXPECT_GE(std::count(palette.begin(), palette.end(), true), 27)

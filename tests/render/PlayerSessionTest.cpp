@@ -31,6 +31,7 @@
 #include "engine/jni/DesktopHost.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/window/WindowRenderer.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/NodeDump.h"
 #include "engine/trace/Trace.h"
 #include "game/app/SceneTable.h"
@@ -691,6 +692,78 @@ bool aKeyChangesThePicture(Session& s, const std::string& key) {
     s.ticks(10);
     EXPECT_TRUE(fs::exists(before) && fs::exists(after)) << s.notes();
     return readAll(before) != readAll(after);
+}
+
+// L switches the pictures between the built pack's two looks while the seafood counter runs: what
+// the screen shows changes, and the files come from the other pack; the node tree, the trace and
+// the recording stay those of the same session without the key.
+TEST(PlayerTools, LSwitchesTheLookOfThePicturesAndNothingOfTheGame) {
+    const auto bothLooks = [](PlayerSettings& settings) {
+        settings.labelledPack = builtPack(false);
+        settings.childPack = builtPack(true);
+    };
+    struct Played {
+        std::vector<std::string> trace;
+        std::string recording;
+        bool pictureChanged = false;
+    };
+    const auto play = [&](bool switchLooks) {
+        Session s(640, 384, {}, "seafood", bothLooks);
+        Played out;
+        if (!s.open()) {
+            return out;
+        }
+        s.ticks(90);
+        s.key(SDLK_p);  // the same frame before and after the key
+        const fs::path before = s.dir() / "before.png", after = s.dir() / "after.png";
+        const std::string keys = switchLooks ? "key l\n" : "";
+        s.player().setScript(parsePlayerScript("screenshot " + before.string() + "\n" + keys + "screenshot " +
+                                               after.string() + "\n")
+                                 .lines);
+        const auto dump = [&] {
+            engine::traceDump(s.engine().trace(), s.engine().director().runningScene());
+            return s.trace().back();
+        };
+        const std::string treeBefore = dump();
+        s.ticks(10);
+        EXPECT_EQ(dump(), treeBefore);
+        out.pictureChanged = readAll(before) != readAll(after);
+        EXPECT_EQ(s.player().childLook(), switchLooks);
+        const std::string pack = builtPack(switchLooks);
+        EXPECT_EQ(s.engine().files().fullPath("s94SeaFoodImg.png"), pack + "s94SeaFoodImg.png");
+        EXPECT_EQ(s.engine().files().readFile("s94SeaFoodImg.png"), readAll(pack + "s94SeaFoodImg.png"));
+        // The game goes on drawing from the new pack, and comes back to the first.
+        s.key(SDLK_p);
+        s.ticks(120);
+        if (switchLooks) {
+            s.key(SDLK_l);
+            EXPECT_FALSE(s.player().childLook());
+            EXPECT_EQ(s.engine().files().fullPath("s94SeaFoodImg.png"),
+                      builtPack(false) + "s94SeaFoodImg.png");
+        } else {
+            s.ticks(1);
+        }
+        s.ticks(60);
+        out.trace = s.trace();
+        out.recording = s.player().record().text();
+        return out;
+    };
+    const Played switched = play(true);
+    const Played plain = play(false);
+    EXPECT_TRUE(switched.pictureChanged) << "the screen still shows the labelled look";
+    EXPECT_FALSE(plain.pictureChanged);
+    ASSERT_GT(plain.trace.size(), 10u);
+    EXPECT_EQ(difference(switched.trace, plain.trace), "");
+    EXPECT_EQ(switched.recording, plain.recording);
+}
+
+TEST(PlayerTools, WithAPackOfTheMakersOwnLSaysThereIsNoOtherLook) {
+    Session s(640, 384);
+    ASSERT_TRUE(s.open());
+    s.ticks(20);
+    s.key(SDLK_l);
+    EXPECT_FALSE(s.player().childLook());
+    EXPECT_NE(s.notes().find("no other look"), std::string::npos) << s.notes();
 }
 
 // The listening quiz without sound: the overlay lists the last sounds, and with captions (C) the

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -93,8 +94,10 @@ protected:
             ::dup2(fds[1], 3);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
+            // A white root window, and the screen's memory in a file (dir_/Xvfb_screen0) that a
+            // test can read: what the X server shows, whatever SDL believes of its window.
             ::execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", "1280x768x24", "-nolisten",
-                    "tcp", static_cast<char*>(nullptr));
+                    "tcp", "-wr", "-fbdir", dir_.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -322,16 +325,70 @@ std::pair<int, int> pictureSize(const fs::path& png) {
     return size;
 }
 
+// A pixel of what the X server shows, as 0xRRGGBB, read from the screen's memory that Xvfb keeps in
+// an XWD file (big-endian header; then the colour map; then the rows). -1 when it cannot be read.
+long screenPixel(const fs::path& screen, unsigned long x, unsigned long y) {
+    std::ifstream in(screen, std::ios::binary);
+    unsigned char head[100] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
+        return -1;
+    }
+    auto field = [&](std::ptrdiff_t i) {
+        const unsigned char* f = head + 4 * i;
+        return (static_cast<unsigned long>(f[0]) << 24) | (f[1] << 16) | (f[2] << 8) | f[3];
+    };
+    const unsigned long headerSize = field(0);
+    const unsigned long bitsPerPixel = field(11);
+    const unsigned long bytesPerLine = field(12);
+    const unsigned long colours = field(19);
+    if (bitsPerPixel != 32) {
+        return -1;
+    }
+    in.seekg(static_cast<std::streamoff>(headerSize + colours * 12 + y * bytesPerLine + x * 4));
+    unsigned char p[4] = {};
+    if (!in.read(reinterpret_cast<char*>(p), 4)) {
+        return -1;
+    }
+    return field(7) == 0 ? (p[2] << 16) | (p[1] << 8) | p[0] : (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+bool appears(const fs::path& file, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!fs::exists(file)) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 // Xvfb runs no window manager, as a bare X server or a kiosk does not: F11 still fills the screen
-// (the picture letterboxed in it) and gives the window back its size.
+// (the picture letterboxed in it) and gives the window back its size. What counts is what the screen
+// shows: SDL's own fullscreen takes itself for done there while the window never grows.
 TEST_F(PlayerWindowTest, F11FillsTheScreenWithoutAWindowManagerAndComesBack) {
-    const int code = play("wait 0.5\nkey f11\nwait 0.5\nscreenshot " + (dir_ / "full.png").string() +
-                              "\nkey f11\nwait 0.5\nscreenshot " + (dir_ / "back.png").string() +
-                              "\nwindow close\nwait 0.2\nkey return\nwait 1\n",
-                          {"--size", "640x384", "--software"});
-    ASSERT_EQ(code, 0) << readAll(dir_ / "stdout.txt");
-    EXPECT_EQ(pictureSize(dir_ / "full.png"), std::make_pair(1280, 768));
-    EXPECT_EQ(pictureSize(dir_ / "back.png"), std::make_pair(640, 384));
+    const fs::path full = dir_ / "full.png";
+    const fs::path back = dir_ / "back.png";
+    // Each screenshot marks a moment at which the test reads the screen; the waits after them keep
+    // the window as it is meanwhile.
+    const pid_t player = start("wait 0.5\nkey f11\nwait 0.5\nscreenshot " + full.string() +
+                                   "\nwait 8\nkey f11\nwait 0.5\nscreenshot " + back.string() +
+                                   "\nwait 8\nwindow close\nwait 0.2\nkey return\nwait 1\n",
+                               {"--size", "640x384", "--software"});
+    const fs::path screen = dir_ / "Xvfb_screen0";
+    constexpr long kRoot = 0xFFFFFF;  // the white root window, where no window is
+    const std::pair<unsigned long, unsigned long> corners[] = {{2, 2}, {1277, 765}};
+    ASSERT_TRUE(appears(full, 60));
+    for (const auto& [x, y] : corners) {
+        EXPECT_NE(screenPixel(screen, x, y), kRoot) << "fullscreen leaves the screen at " << x << "," << y;
+    }
+    ASSERT_TRUE(appears(back, 60));
+    for (const auto& [x, y] : corners) {
+        EXPECT_EQ(screenPixel(screen, x, y), kRoot) << "the window stays over " << x << "," << y;
+    }
+    ASSERT_EQ(waitFor(player, 60), 0) << readAll(dir_ / "stdout.txt");
+    EXPECT_EQ(pictureSize(full), std::make_pair(1280, 768));
+    EXPECT_EQ(pictureSize(back), std::make_pair(640, 384));
 }
 
 }  // namespace

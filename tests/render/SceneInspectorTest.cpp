@@ -50,6 +50,9 @@ TEST(SceneInspector, PointingAtAPictureNamesThatPictureAndNotTheLayerAroundIt) {
         {"wait 1.5", "biscuitBigbutton.png", 1},  // and its big button, under the more-apps board
         // A tomato on the vegetable stall once they have appeared (seed 1 leaves them out).
         {"wait 1.5\nscene vegetables\nwait 7", "s92Tomato_", 3},
+        // Drawn over a smaller picture: a good over its shadow, a cover over its dessert.
+        {"wait 1.5\nscene clothes\nwait 14.5", "s98clothes2.png", 1},
+        {"wait 1.5\nscene desserts\nwait 6.7", "s93foodcover.png", 1},
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.frame);

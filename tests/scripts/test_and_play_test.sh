@@ -60,4 +60,11 @@ builds=$(grep "cmake --build" "$log" || true)
 [ "$builds" = "cmake --build --preset default -j $(( $(nproc) > 8 ? 8 : $(nproc) )) --target pantrio_player" ] ||
   fail "scripts/play built more than the player: $builds"
 grep -q "pantrio in $work/caller with --seed 3" "$log" || fail "the player did not run in the caller's folder: $(cat "$log")"
+# --help is the player's, with a display or without one (no demo tour in its place).
+: >"$log"
+(cd "$work/caller" && env -u DISPLAY -u WAYLAND_DISPLAY "$fake/scripts/play" --help >"$work/out" 2>&1) ||
+  fail "scripts/play --help failed: $(cat "$work/out")"
+grep -q "with --help" "$log" || fail "--help did not reach the player: $(cat "$log")"
+grep -q "pantrio-sim" "$log" && fail "--help played the demo tour: $(cat "$log")"
+grep -q "usage\|scripts/play" "$work/out" || fail "--help says nothing of scripts/play: $(cat "$work/out")"
 echo "PASS scripts"

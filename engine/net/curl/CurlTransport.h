@@ -23,8 +23,8 @@ class CurlTransport : public HttpTransport {
 public:
     struct Options {
         long connectTimeoutSeconds = 10;
-        long totalTimeoutSeconds = 60;
-        std::size_t maxBodyBytes = std::size_t{16} << 20;  // 16 MiB
+        long totalTimeoutSeconds = kAnswerTimeoutSeconds;
+        std::size_t maxBodyBytes = kMaxAnswerBytes;
         long maxRedirects = 5;
     };
 

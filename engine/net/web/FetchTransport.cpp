@@ -1,10 +1,9 @@
 #include "engine/net/web/FetchTransport.h"
 
-#include <emscripten/fetch.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,13 +11,16 @@
 namespace engine {
 namespace {
 
-// What one request carries through the browser's callbacks; owned by the fetch until it ends.
+// How a request ended, as the page's side reports it (the numbers are the script's below).
+enum class Ending { Answered = 0, TooLarge = 1, TimedOut = 2, NotFetched = 3, RedirectedAway = 4 };
+
+// What one request carries through the browser's promises; owned by the page's side from the start
+// of the fetch until it reports the end, exactly once.
 struct Pending {
     HttpResponse response;
     HttpTransport::Done done;
     std::size_t limit = 0;
-    bool tooLarge = false;
-    bool closing = false;  // the fetch is being closed from its own progress callback
+    unsigned long timeoutMilliseconds = 0;
 };
 
 bool hasWebScheme(const std::string& url) {
@@ -32,49 +34,93 @@ bool hasWebScheme(const std::string& url) {
     return scheme == "http" || scheme == "https";
 }
 
-void finish(emscripten_fetch_t* fetch, bool arrived) {
-    std::unique_ptr<Pending> pending(static_cast<Pending*>(fetch->userData));
-    HttpResponse& response = pending->response;
-    response.status = fetch->status;
-    if (pending->tooLarge || fetch->numBytes > pending->limit) {
-        response.error = "the answer is larger than " + std::to_string(pending->limit) + " bytes";
-    } else if (!arrived && (fetch->status == 0 || fetch->status >= 600)) {
-        response.status = 0;
-        response.error = "the browser could not fetch it";
-    } else {
-        response.ok = fetch->status >= 200 && fetch->status < 300;
-        if (response.ok) {
-            response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-        } else {
-            response.error = "HTTP status " + std::to_string(fetch->status);
+}  // namespace
+}  // namespace engine
+
+// The browser's fetch with an AbortController: the time limit covers the whole answer (as libcurl's
+// total timeout does), the body is counted as it streams in and the download stops as soon as it
+// passes the limit, and the address the redirects end on must be http or https like the first. The
+// browser follows redirects itself and does not say how many it followed (it stops at 20).
+// clang-format off
+EM_JS(void, pantrio_fetch_start, (void* pending, const char* address, double limit, double timeout), {
+    const url = UTF8ToString(address);
+    const controller = new AbortController();
+    let finished = false;
+    let status = 0;
+    // Reports once, whatever comes after (the abort of a refused answer rejects what was waiting).
+    const end = function(how, chunks, total) {
+        if (finished) return;
+        finished = true;
+        clearTimeout(timer);
+        controller.abort();
+        const at = Module._pantrio_fetch_body(pending, total);
+        let offset = 0;
+        for (const chunk of chunks) {
+            HEAPU8.set(chunk, at + offset);
+            offset += chunk.length;
         }
-    }
-    if (!pending->closing) {
-        emscripten_fetch_close(fetch);
+        Module._pantrio_fetch_end(pending, how, status);
+    };
+    const timer = setTimeout(function() { end(2, [], 0); }, timeout);
+    fetch(url, {signal : controller.signal, credentials : "omit", cache : "no-store"})
+        .then(function(response) {
+            status = response.status;
+            if (!/^https?:/i.test(response.url || url)) return end(4, [], 0);
+            if (Number(response.headers.get("Content-Length")) > limit) return end(1, [], 0);
+            const reader = response.body.getReader();
+            const chunks = [];
+            let total = 0;
+            const more = function() {
+                return reader.read().then(function(part) {
+                    if (part.done) return end(0, chunks, total);
+                    total += part.value.length;
+                    if (total > limit) return end(1, [], 0);
+                    chunks.push(part.value);
+                    return more();
+                });
+            };
+            return more();
+        })
+        .catch(function() { end(3, [], 0); });
+});
+// clang-format on
+
+// Where the page's side copies a body of `size` bytes; called once, right before the end.
+extern "C" EMSCRIPTEN_KEEPALIVE char* pantrio_fetch_body(void* data, double size) {
+    auto* pending = static_cast<engine::Pending*>(data);
+    pending->response.body.resize(static_cast<std::size_t>(size));
+    return pending->response.body.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pantrio_fetch_end(void* data, int ending, int status) {
+    using engine::Ending;
+    std::unique_ptr<engine::Pending> pending(static_cast<engine::Pending*>(data));
+    engine::HttpResponse& response = pending->response;
+    response.status = status;
+    switch (static_cast<Ending>(ending)) {
+        case Ending::Answered:
+            response.ok = status >= 200 && status < 300;
+            if (!response.ok) {
+                response.error = "HTTP status " + std::to_string(status);
+            }
+            break;
+        case Ending::TooLarge:
+            response.error = "the answer is larger than " + std::to_string(pending->limit) + " bytes";
+            break;
+        case Ending::TimedOut:
+            response.error = "no whole answer within " + std::to_string(pending->timeoutMilliseconds) + " ms";
+            break;
+        case Ending::RedirectedAway:
+            response.error = "redirected to an address that is not http or https";
+            break;
+        default:
+            response.error = "the browser could not fetch it";
+            break;
     }
     pending->done(std::move(response));
 }
 
-void onSuccess(emscripten_fetch_t* fetch) {
-    finish(fetch, true);
-}
-
-void onError(emscripten_fetch_t* fetch) {
-    finish(fetch, false);
-}
-
-// A declared or received size beyond the limit aborts the download there; closing a fetch in flight
-// reports it through onError, which frees what the request carried.
-void onProgress(emscripten_fetch_t* fetch) {
-    auto* pending = static_cast<Pending*>(fetch->userData);
-    if (fetch->totalBytes > pending->limit || fetch->dataOffset + fetch->numBytes > pending->limit) {
-        pending->tooLarge = true;
-        pending->closing = true;
-        emscripten_fetch_close(fetch);
-    }
-}
-
-}  // namespace
+namespace engine {
 
 FetchTransport::FetchTransport() : FetchTransport(Options{}) {}
 
@@ -86,22 +132,15 @@ void FetchTransport::start(HttpRequest request, Done done) {
     pending->response.tag = std::move(request.tag);
     pending->done = std::move(done);
     pending->limit = options_.maxBodyBytes;
+    pending->timeoutMilliseconds = options_.timeoutMilliseconds;
     if (!hasWebScheme(request.url)) {
         pending->response.error = "only http and https addresses are fetched";
         pending->done(std::move(pending->response));
         return;
     }
-
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = options_.timeoutMilliseconds;
-    attr.onsuccess = onSuccess;
-    attr.onerror = onError;
-    attr.onprogress = onProgress;
-    attr.userData = pending.release();
-    emscripten_fetch(&attr, request.url.c_str());
+    const double limit = static_cast<double>(pending->limit);
+    const double timeout = static_cast<double>(pending->timeoutMilliseconds);
+    pantrio_fetch_start(pending.release(), request.url.c_str(), limit, timeout);
 }
 
 }  // namespace engine

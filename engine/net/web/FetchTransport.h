@@ -6,8 +6,10 @@
 
 namespace engine {
 
-// A network transport over the browser's fetch: GET only, http and https only, and bodies beyond a
-// limit fail rather than fill memory. The browser calls back on the page's one thread, between two
+// A network transport over the browser's fetch: GET only, http and https only (also where the
+// redirects end), bodies beyond a limit fail rather than fill memory, and an answer not whole
+// within the time fails. The browser follows at most 20 redirects, not libcurl's 5, and does not
+// say how many it followed. The browser calls back on the page's one thread, between two
 // frames; the answers go to the engine's HttpClient, which hands them to the game on its next frame.
 //
 //   EngineConfig config;
@@ -15,8 +17,9 @@ namespace engine {
 class FetchTransport : public HttpTransport {
 public:
     struct Options {
-        std::size_t maxBodyBytes = std::size_t{16} << 20;  // 16 MiB, as the libcurl transport
-        unsigned long timeoutMilliseconds = 60000;
+        std::size_t maxBodyBytes = kMaxAnswerBytes;
+        // The whole answer's, as libcurl's total timeout (the browser has no connect timeout).
+        unsigned long timeoutMilliseconds = kAnswerTimeoutSeconds * 1000;
     };
 
     FetchTransport();

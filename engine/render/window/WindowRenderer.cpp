@@ -193,39 +193,29 @@ void WindowRenderer::setFullscreen(bool on) {
         return;
     }
     if (on) {
+        // NOTE: not SDL's own fullscreen. That asks the window manager, and without one (a bare X
+        // server, a kiosk) nobody answers while SDL already takes the window for the display's
+        // size: the picture is then drawn for a window that never grew, and shows cut. A window
+        // without borders moved over the display needs nobody's consent, with a manager or not.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+            return;
+        }
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // Without a window manager nobody may honour the request: then the window covers the
-        // display by itself (the picture is letterboxed in it as in any window).
-        SDL_Rect display{};
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0 &&
-            (w != display.w || h != display.h)) {
-            SDL_SetWindowBordered(window_, SDL_FALSE);
-            SDL_SetWindowPosition(window_, display.x, display.y);
-            SDL_SetWindowSize(window_, display.w, display.h);
-        }
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
         return;
     }
-    SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowBordered(window_, SDL_TRUE);
-    // Nor, without one, is the window's own size given back.
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (windowed_.w > 0 && (w != windowed_.w || h != windowed_.h)) {
-        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-    }
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     windowed_ = {};
 }
 
 bool WindowRenderer::isFullscreen() const {
-    return window_ != nullptr &&
-           ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 || windowed_.w > 0);
+    return window_ != nullptr && windowed_.w > 0;
 }
 
 bool WindowRenderer::handleEvent(const SDL_Event& event) {

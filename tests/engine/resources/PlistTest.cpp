@@ -256,6 +256,12 @@ TEST(PlistCache, KeepsWhatParsedAndTriesAFailedListAgain) {
     EXPECT_TRUE(plists.read("good.plist").isNull());
     ASSERT_EQ(trace.lines().size(), 3u);
     EXPECT_NE(trace.lines()[2].find("cannot read good.plist"), std::string::npos) << trace.lines()[2];
+
+    // Another asset pack: the name leads to another file, which is read.
+    testing_support::TempFolder other;
+    other.write("bad.plist", "<plist><array><string>other</string></array></plist>");
+    files.setAssetsPath(other.path());
+    EXPECT_EQ(plists.read("bad.plist").at(0).text(), "other");
 }
 
 }  // namespace
