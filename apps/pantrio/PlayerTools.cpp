@@ -450,6 +450,7 @@ void Player::gatherView() {
         }
         view_.outline = outline;
         view_.nodeLines = describeNode(*node);
+        view_.nodeLinesRight = mouseDesign_->x < director.designSize().width / 2;
     } else if (inspecting_) {
         view_.nodeLines = {"inspector: point at a node (F2 closes)"};
     }

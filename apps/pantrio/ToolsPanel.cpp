@@ -86,10 +86,12 @@ void ToolsPanel::draw(SDL_Renderer* renderer, engine::Size output, const ToolsVi
     if (!view.nodeLines.empty()) {
         const float h = line * static_cast<float>(view.nodeLines.size()) + 10 * u;
         const float top = output.height - h - (view.notice.empty() ? 0 : line + 6 * u);
-        fill(renderer, {0, top, std::min(output.width, 620 * u), h}, kPanel);
+        const float width = std::min(output.width, 620 * u);
+        const float left = view.nodeLinesRight ? output.width - width : 0;
+        fill(renderer, {left, top, width, h}, kPanel);
         float y = top + 5 * u;
         for (const std::string& l : view.nodeLines) {
-            text.draw(l, small, 8 * u, y, kInk, TextPainter::Align::Left);
+            text.draw(l, small, left + 8 * u, y, kInk, TextPainter::Align::Left);
             y += line;
         }
     }

@@ -36,6 +36,9 @@ struct ToolsView {
     // The node inspector (F2): the node's outline in output pixels, and what it is.
     std::optional<std::array<SDL_FPoint, 4>> outline;
     std::vector<std::string> nodeLines;
+    // Its lines in the bottom-right corner instead of the bottom-left, away from a mouse on the
+    // left (where every counter's lion stands).
+    bool nodeLinesRight = false;
     // The scene picker's rows (F3).
     std::vector<std::string> picks;
     // The name a stand-in scene carries ("stand-in: seafood counter"), shown in the middle until

@@ -558,6 +558,15 @@ TEST(PlayerTools, TheInspectorNamesThePictureUnderTheMouseTabWalksUpAndShiftTabB
     EXPECT_EQ(view.nodeLines[1], "frame biscuitBigbutton.png");
     const std::string path = view.nodeLines.back();
     EXPECT_EQ(path, "Scene > TQMainLayer > Sprite") << path;
+    // Its lines stand in the bottom corner away from the mouse: over the lion they would hide it.
+    EXPECT_FALSE(view.nodeLinesRight);
+    s.mouse(SDL_MOUSEMOTION, 160, 384 - 120);  // the lion
+    s.ticks(1);
+    EXPECT_EQ(s.player().toolsView().nodeLines[1].rfind("frame Unitpage_Lion", 0), 0u)
+        << s.player().toolsView().nodeLines[1];
+    EXPECT_TRUE(s.player().toolsView().nodeLinesRight);
+    s.mouse(SDL_MOUSEMOTION, 345, 384 - 175);
+    s.ticks(1);
     // Tab: the parent, and so on up to the scene, where it stays.
     for (int i = 0; i < 10; ++i) {
         s.key(SDLK_TAB);

@@ -135,6 +135,10 @@ void BuyDessertsLayer::touchBeganChoosing(engine::Touch* touch, engine::Point p)
 }
 
 void BuyDessertsLayer::touchAreas(std::vector<TouchArea>& out) const {
+    // Until the shelf has appeared, and between two packing stages, no touch reaches the counter.
+    if (!isTouchEnabled()) {
+        return;
+    }
     if (stage == kChoosing) {
         choosingAreas(out);
     } else if (const PackingStage* row = packingStage(stage)) {

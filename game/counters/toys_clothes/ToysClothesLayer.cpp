@@ -72,11 +72,17 @@ engine::Sprite* ToysClothesLayer::piece(int tag) const {
 }
 
 void ToysClothesLayer::touchAreas(std::vector<TouchArea>& out) const {
-    for (const engine::Ptr<engine::Sprite>& good : dragToyAry_) {
-        out.push_back(
-            {"good " + std::to_string(good->tag() - kItemTag), good->boundingBox(), TouchArea::Kind::Tap});
+    // While the shelf appears, a good settles or the box is packed no touch takes anything; while a
+    // good is carried only where it may be let go counts.
+    if (canTouch_) {
+        for (const engine::Ptr<engine::Sprite>& good : dragToyAry_) {
+            out.push_back({"good " + std::to_string(good->tag() - kItemTag), good->boundingBox(),
+                           TouchArea::Kind::Tap});
+        }
     }
-    out.push_back({"box", kBoxArea, TouchArea::Kind::Drop});
+    if (canTouch_ || drag_.carrying()) {
+        out.push_back({"box", kBoxArea, TouchArea::Kind::Drop});
+    }
 }
 
 void ToysClothesLayer::selfCheck(std::vector<std::string>& faults) const {

@@ -32,6 +32,9 @@ Names areasAt(const std::vector<TouchArea>& areas, engine::Point p, TouchArea::K
 
 TEST(DessertsAreas, TheCoversAndTheTakeableDessertsHoldThePointsTheTestsTouch) {
     DessertCounter c;
+    // While the desserts appear the counter takes no touch, so it states nothing.
+    c.advance(3);
+    EXPECT_TRUE(areasOf(c).empty()) << areasOf(c).size() << " areas while the shelf appears";
     c.waitUntilOpen();
     const auto areas = areasOf(c);
     for (int cover = 0; cover < 2; ++cover) {
