@@ -24,11 +24,7 @@ float clampVolume(float volume) {
 bool AudioEngine::locateSound(std::string_view name, std::string& path) const {
     // Only a regular file reaches the backend, which opens what it is given: a FIFO in the pack
     // would block the game thread in that open for ever, a device would be read without end.
-    if (files_.locate(name, path) && files_.fileInfo(path)) {
-        return true;
-    }
-    path.clear();
-    return false;
+    return files_.locateRegularFile(name, path);
 }
 
 std::string AudioEngine::soundPath(const std::string& name) const {

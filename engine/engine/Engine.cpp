@@ -20,6 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PlistCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LiveNodes.h"
@@ -54,6 +55,7 @@ struct Engine::Parts {
     FileUtils files;
     TextureCache textures{files, trace, log};
     SpriteFrameCache frames{files, textures, log};
+    PlistCache plists{files, log};
     Scheduler scheduler;
     ActionManager actions;
     TouchDispatcher touches;
@@ -63,9 +65,8 @@ struct Engine::Parts {
     HostBridge host;
     HttpClient http;
     // What the scene graph takes from this engine (installed while the engine lives).
-    SceneContext scene{scheduler, actions, touches,
-                       textures,  frames,  files,
-                       trace,     log,     [this] { return director.designSize(); }};
+    SceneContext scene{scheduler, actions, touches, textures, frames,
+                       plists,    files,   trace,   log,      [this] { return director.designSize(); }};
 
     Parts(EngineConfig& config, Clock::Source clockSource)
         : random(config.seed),
@@ -125,6 +126,14 @@ Engine::~Engine() {
     RenderThread::giveUp();
 }
 
+void Engine::receiveMemoryWarning() {
+    // The kept atlases first: their pictures are then only the texture cache's, and go with the
+    // unused ones.
+    parts_->frames.dropKept();
+    parts_->textures.removeUnusedTextures();
+    parts_->plists.clear();
+}
+
 Engine* Engine::current() {
     return currentEngine;
 }
@@ -155,6 +164,9 @@ TextureCache& Engine::textures() {
 }
 SpriteFrameCache& Engine::frames() {
     return parts_->frames;
+}
+PlistCache& Engine::plists() {
+    return parts_->plists;
 }
 Scheduler& Engine::scheduler() {
     return parts_->scheduler;

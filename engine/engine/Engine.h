@@ -27,6 +27,7 @@ class KeyValueStore;
 class LiveNodes;
 class Log;
 class NotificationCenter;
+class PlistCache;
 class Random;
 class Scheduler;
 class SpriteFrameCache;
@@ -98,6 +99,7 @@ public:
     FileUtils& files();
     TextureCache& textures();
     SpriteFrameCache& frames();
+    PlistCache& plists();
     Scheduler& scheduler();
     ActionManager& actions();
     TouchDispatcher& touches();
@@ -108,6 +110,11 @@ public:
     HttpClient& http();
     // The registry of live nodes; null unless the config asked for it.
     [[nodiscard]] LiveNodes* liveNodes() { return liveNodes_.get(); }
+
+    // The platform is short of memory: what only the caches hold goes (the atlases kept for later
+    // visits, the pictures no node shows, the property lists read before); what the running scene
+    // holds stays. The next scene that needs any of it reads it again.
+    void receiveMemoryWarning();
 
 private:
     struct Parts;

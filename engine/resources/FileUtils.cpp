@@ -1,5 +1,6 @@
 #include "engine/resources/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,20 @@ bool isAbsolute(const std::string& path) {
 bool existsAt(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether a file is there, and whether it is a regular file, from one stat.
+struct Found {
+    bool exists = false;
+    bool regular = false;
+};
+
+Found lookAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return {true, S_ISREG(st.st_mode)};
 }
 
 // Absolute, so that a path built from it is complete: a found file's path handed back to a lookup
@@ -64,6 +79,7 @@ FileUtils::FileUtils(const std::string& assetsDir, const std::string& writableDi
 void FileUtils::setAssetsPath(const std::string& assetsDir) {
     assets_ = assetsDir.empty() ? std::string() : withSlash(absoluteFolder(assetsDir));
     packFound_.clear();
+    packFolders_.clear();
 }
 
 std::string FileUtils::fullPath(const std::string& name) const {
@@ -86,7 +102,7 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
     }
     // The pack does not change while the game runs: a name found there is looked up once.
     if (const auto known = packFound_.find(name); known != packFound_.end()) {
-        out.assign(known->second);
+        out.assign(known->second.path);
         return true;
     }
     for (const std::string* dir : {&assets_, &writable_}) {
@@ -95,15 +111,73 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
         }
         out.assign(*dir);
         out.append(name);
-        if (existsAt(out)) {
+        Found found;
+        const Listed listed = dir == &assets_ ? listedInPack(name) : Listed::Unknown;
+        if (listed == Listed::Unknown) {
+            found = lookAt(out);
+        } else {
+            found = {true, listed == Listed::Regular};
+        }
+        if (found.exists) {
             if (dir == &assets_) {
-                packFound_.emplace(std::string(name), out);
+                packFound_.emplace(std::string(name), PackFile{out, found.regular});
             }
             return true;
         }
     }
     out.clear();
     return false;
+}
+
+FileUtils::Listed FileUtils::listedInPack(std::string_view name) const {
+    // Only a plain name of plain folders ("a/b.png"): anything else ("..", ".", "a//b") is looked at
+    // on disk, as it was.
+    const std::size_t slash = name.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+    const std::string_view leaf = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return Listed::Unknown;
+        }
+        start = end + 1;
+    }
+    auto known = packFolders_.find(folder);
+    if (known == packFolders_.end()) {
+        Folder listing;
+        const std::string path = assets_ + std::string(folder);
+        if (DIR* dir = ::opendir(path.c_str())) {
+            listing.listed = true;
+            while (const dirent* entry = ::readdir(dir)) {
+                // A link, or a file system that does not say, is looked at on disk.
+                const Listed kind = entry->d_type == DT_REG                                  ? Listed::Regular
+                                    : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN ? Listed::Unknown
+                                                                                             : Listed::Other;
+                listing.entries.emplace(entry->d_name, kind);
+            }
+            ::closedir(dir);
+        }
+        known = packFolders_.emplace(std::string(folder), std::move(listing)).first;
+    }
+    if (!known->second.listed) {
+        return Listed::Unknown;
+    }
+    const auto entry = known->second.entries.find(leaf);
+    return entry == known->second.entries.end() ? Listed::Unknown : entry->second;
+}
+
+bool FileUtils::locateRegularFile(std::string_view name, std::string& out) const {
+    if (!locate(name, out)) {
+        return false;
+    }
+    const auto known = name.front() == '/' ? packFound_.end() : packFound_.find(name);
+    const bool regular = known != packFound_.end() ? known->second.regular : lookAt(out).regular;
+    if (!regular) {
+        out.clear();
+    }
+    return regular;
 }
 
 bool FileUtils::exists(const std::string& name) const {
@@ -115,11 +189,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
 }
 
 FileRead FileUtils::read(const std::string& name, std::size_t limit) const {
-    const std::string path = fullPath(name);
-    if (path.empty()) {
-        return {std::nullopt, "is not found"};
-    }
-    return readRegularFile(path, limit);
+    return readHead(name, limit, limit);
 }
 
 namespace {
@@ -150,20 +220,16 @@ std::string readError(int error) {
     return std::string("cannot be read: ") + std::strerror(error);
 }
 
-}  // namespace
-
-FileRead readRegularFile(const std::string& path, std::size_t limit) {
-    return readRegularFileHead(path, limit, limit);
-}
-
-FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head) {
+// `knownRegular`: a file of the pack, which does not change while the game runs, found a regular
+// file when it was looked up.
+FileRead readAt(const std::string& path, std::size_t limit, std::size_t head, bool knownRegular) {
     // Looked at before it is opened, so that a device is never opened at all; and again after,
     // since the name may have changed in between.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (!knownRegular && ::stat(path.c_str(), &st) != 0) {
         return {std::nullopt, readError(errno)};
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!knownRegular && !S_ISREG(st.st_mode)) {
         return {std::nullopt, notRegular(st.st_mode)};
     }
     // Non-blocking: should a FIFO take the file's place after the look, the open does not wait for
@@ -216,6 +282,25 @@ FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::si
     }
     ::close(fd);
     return result;
+}
+
+}  // namespace
+
+FileRead readRegularFile(const std::string& path, std::size_t limit) {
+    return readRegularFileHead(path, limit, limit);
+}
+
+FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::size_t head) {
+    return readAt(path, limit, head, false);
+}
+
+FileRead FileUtils::readHead(const std::string& name, std::size_t limit, std::size_t head) const {
+    std::string path;
+    if (!locate(name, path)) {
+        return {std::nullopt, "is not found"};
+    }
+    const auto known = name.front() == '/' ? packFound_.end() : packFound_.find(name);
+    return readAt(path, limit, head, known != packFound_.end() && known->second.regular);
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -365,6 +450,7 @@ std::optional<FileUtils::FileInfo> FileUtils::fileInfo(const std::string& path) 
 
 bool FileUtils::removeFile(const std::string& path) {
     packFound_.clear();  // should the pack and the writable folder be one
+    packFolders_.clear();
     std::error_code ec;
     return fs::remove(resolveWritable(path), ec) && !ec;
 }

@@ -60,10 +60,15 @@ public:
     // As `fullPath`, into `out` (whose room it reuses): false, and `out` empty, when not found. A
     // name once found in the asset pack is not looked up on disk again.
     bool locate(std::string_view name, std::string& out) const;
+    // As `locate`, for a regular file only (not a folder, a FIFO or a device): what a backend that
+    // opens the path it is given may be handed. Looked at once for a name found in the pack.
+    bool locateRegularFile(std::string_view name, std::string& out) const;
     [[nodiscard]] bool exists(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readFile(const std::string& name) const;
     // As `readFile`, with the reason when there is nothing ("is not found", or `readRegularFile`'s).
     [[nodiscard]] FileRead read(const std::string& name, std::size_t limit = kMaxReadBytes) const;
+    // As `read`, only the first `head` bytes (see `readRegularFileHead`).
+    [[nodiscard]] FileRead readHead(const std::string& name, std::size_t limit, std::size_t head) const;
 
     // The writable folder, absolute, always ending in '/'.
     [[nodiscard]] const std::string& writablePath() const { return writable_; }
@@ -103,7 +108,22 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> packFound_;
+    struct PackFile {
+        std::string path;
+        bool regular = false;  // not a folder, a FIFO or a device
+    };
+    mutable std::unordered_map<std::string, PackFile, NameHash, std::equal_to<>> packFound_;
+
+    // What a folder of the pack holds, listed once: for a name seen for the first time, a look in
+    // the listing instead of a look on disk. `Unknown`: not listed as there (a link, a file system
+    // that gives no kinds, a name added since), which is looked at on disk.
+    enum class Listed { Unknown, Regular, Other };
+    [[nodiscard]] Listed listedInPack(std::string_view name) const;
+    struct Folder {
+        bool listed = false;  // false: it could not be listed, each name is looked at on disk
+        std::unordered_map<std::string, Listed, NameHash, std::equal_to<>> entries;
+    };
+    mutable std::unordered_map<std::string, Folder, NameHash, std::equal_to<>> packFolders_;
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Up to this many keys a dictionary checks for a repeated key by comparing them pairwise.
+constexpr std::size_t kFewKeys = 64;
+
 const PlistValue& nullValue() {
     static const PlistValue value;
     return value;
@@ -52,6 +55,20 @@ PlistValue PlistValue::array(Items items) {
 PlistValue PlistValue::dictionary(Entries entries) {
     PlistValue v;
     v.type_ = Type::Dictionary;
+    // Most dictionaries are a few keys (a frame, a particle's settings): comparing each key with
+    // those before it is cheaper than a map, and with no key repeated the list is taken as it is.
+    if (entries.size() <= kFewKeys) {
+        bool repeated = false;
+        for (std::size_t i = 1; i < entries.size() && !repeated; ++i) {
+            for (std::size_t j = 0; j < i && !repeated; ++j) {
+                repeated = entries[i].first == entries[j].first;
+            }
+        }
+        if (!repeated) {
+            v.entries_ = std::move(entries);
+            return v;
+        }
+    }
     v.entries_.reserve(entries.size());
     // Where each key already sits, so a list of many keys reads in linear time; a repeated key
     // keeps its first place and takes the last value.
@@ -117,7 +134,7 @@ const PlistValue& PlistValue::at(std::size_t index) const {
     return index < items_.size() ? items_[index] : nullValue();
 }
 
-const PlistValue* PlistValue::find(const std::string& key) const {
+const PlistValue* PlistValue::find(std::string_view key) const {
     for (const auto& [name, value] : entries_) {
         if (name == key) {
             return &value;
@@ -126,7 +143,7 @@ const PlistValue* PlistValue::find(const std::string& key) const {
     return nullptr;
 }
 
-const PlistValue& PlistValue::operator[](const std::string& key) const {
+const PlistValue& PlistValue::operator[](std::string_view key) const {
     const PlistValue* value = find(key);
     return value != nullptr ? *value : nullValue();
 }

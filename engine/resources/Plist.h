@@ -57,8 +57,8 @@ public:
     [[nodiscard]] const PlistValue& at(std::size_t index) const;
     [[nodiscard]] const Items& items() const { return items_; }
 
-    [[nodiscard]] const PlistValue* find(const std::string& key) const;
-    [[nodiscard]] const PlistValue& operator[](const std::string& key) const;
+    [[nodiscard]] const PlistValue* find(std::string_view key) const;
+    [[nodiscard]] const PlistValue& operator[](std::string_view key) const;
     [[nodiscard]] const Entries& entries() const { return entries_; }
 
 private:

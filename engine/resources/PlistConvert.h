@@ -5,6 +5,7 @@
 // include this. `Xml` names the tree's node type and says of a node:
 //   Node, firstChild(n), next(n), exists(n), isElement(n), name(n) (text), text(n) (its first text)
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -29,38 +30,46 @@ inline constexpr ScalarTag kScalarTags[] = {
 template <class Xml>
 bool convert(typename Xml::Node node, int depth, PlistValue& out, std::string& error);
 
+// How many elements `node` holds: the room its values take, made once.
+template <class Xml>
+std::size_t countElements(typename Xml::Node node) {
+    std::size_t count = 0;
+    for (typename Xml::Node child = Xml::firstChild(node); Xml::exists(child); child = Xml::next(child)) {
+        count += Xml::isElement(child) ? 1 : 0;
+    }
+    return count;
+}
+
 template <class Xml>
 bool convertDictionary(typename Xml::Node node, int depth, PlistValue& out, std::string& error) {
     PlistValue::Entries entries;
-    std::string key;
-    bool haveKey = false;
+    entries.reserve(countElements<Xml>(node) / 2);
+    const char* key = nullptr;  // the key waiting for its value
     for (typename Xml::Node child = Xml::firstChild(node); Xml::exists(child); child = Xml::next(child)) {
         if (!Xml::isElement(child)) {
             continue;
         }
         if (std::strcmp(Xml::name(child), "key") == 0) {
-            if (haveKey) {
-                error = "key \"" + key + "\" has no value";
+            if (key != nullptr) {
+                error = std::string("key \"") + key + "\" has no value";
                 return false;
             }
             key = Xml::text(child);
-            haveKey = true;
             continue;
         }
-        if (!haveKey) {
+        if (key == nullptr) {
             error = std::string("<") + Xml::name(child) + "> in a dict without a key";
             return false;
         }
-        PlistValue value;
-        if (!convert<Xml>(child, depth + 1, value, error)) {
+        // The value is read into its place; should it fail, the whole list is dropped anyway.
+        entries.emplace_back(key, PlistValue());
+        key = nullptr;
+        if (!convert<Xml>(child, depth + 1, entries.back().second, error)) {
             return false;
         }
-        entries.emplace_back(std::move(key), std::move(value));
-        key.clear();
-        haveKey = false;
     }
-    if (haveKey) {
-        error = "key \"" + key + "\" has no value";
+    if (key != nullptr) {
+        error = std::string("key \"") + key + "\" has no value";
         return false;
     }
     out = PlistValue::dictionary(std::move(entries));
@@ -70,15 +79,15 @@ bool convertDictionary(typename Xml::Node node, int depth, PlistValue& out, std:
 template <class Xml>
 bool convertArray(typename Xml::Node node, int depth, PlistValue& out, std::string& error) {
     PlistValue::Items items;
+    items.reserve(countElements<Xml>(node));
     for (typename Xml::Node child = Xml::firstChild(node); Xml::exists(child); child = Xml::next(child)) {
         if (!Xml::isElement(child)) {
             continue;
         }
-        PlistValue value;
-        if (!convert<Xml>(child, depth + 1, value, error)) {
+        items.emplace_back();
+        if (!convert<Xml>(child, depth + 1, items.back(), error)) {
             return false;
         }
-        items.push_back(std::move(value));
     }
     out = PlistValue::array(std::move(items));
     return true;
@@ -91,6 +100,13 @@ bool convert(typename Xml::Node node, int depth, PlistValue& out, std::string& e
         return false;
     }
     const char* name = Xml::name(node);
+    // Texts first: they are most of any list.
+    for (const ScalarTag& tag : kScalarTags) {
+        if (std::strcmp(name, tag.element) == 0) {
+            out = PlistValue::scalar(tag.type, Xml::text(node));
+            return true;
+        }
+    }
     if (std::strcmp(name, "dict") == 0) {
         return convertDictionary<Xml>(node, depth, out, error);
     }
@@ -100,12 +116,6 @@ bool convert(typename Xml::Node node, int depth, PlistValue& out, std::string& e
     if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
         out = PlistValue::scalar(PlistValue::Type::Boolean, name);
         return true;
-    }
-    for (const ScalarTag& tag : kScalarTags) {
-        if (std::strcmp(name, tag.element) == 0) {
-            out = PlistValue::scalar(tag.type, Xml::text(node));
-            return true;
-        }
     }
     error = std::string("unknown element <") + name + ">";
     return false;

@@ -1,6 +1,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <list>
 #include <map>
@@ -20,40 +21,83 @@ namespace engine {
 
 namespace {
 
+// Up to this many numbers of a text are read: a rectangle has four, and a text with more is no
+// rectangle or point anyway.
+constexpr std::size_t kMostNumbers = 5;
+
+struct Numbers {
+    std::array<float, kMostNumbers> values{};
+    std::size_t count = 0;  // kMostNumbers also when there were more
+};
+
+bool isSeparator(char c) {
+    return c == '{' || c == '}' || c == ',' || c == ' ' || c == '\t';
+}
+
+// A whole number of up to seven digits, as strtof would read it (exact in a float), or null for any
+// other text; `p` is left past it.
+std::optional<float> shortWholeNumber(const char*& p) {
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (negative) {
+        ++q;
+    }
+    int value = 0;
+    int digits = 0;
+    while (*q >= '0' && *q <= '9' && digits < 8) {
+        value = value * 10 + (*q - '0');
+        ++q;
+        ++digits;
+    }
+    if (digits == 0 || digits > 7 || (*q != '\0' && !isSeparator(*q))) {
+        return std::nullopt;
+    }
+    p = q;
+    const float magnitude = static_cast<float>(value);
+    return negative ? -magnitude : magnitude;  // "-0" is -0.0f, as strtof reads it
+}
+
 // The numbers of a text such as "{{2,4},{30,40}}" in order; the braces and commas only group them.
-std::vector<float> numbersIn(const std::string& text) {
-    std::vector<float> numbers;
+// A text with something else where a number belongs has none.
+Numbers numbersIn(const std::string& text) {
+    Numbers numbers;
     const char* p = text.c_str();
     while (*p != '\0') {
-        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t') {
+        if (isSeparator(*p)) {
             ++p;
             continue;
         }
-        char* end = nullptr;
-        const float value = std::strtof(p, &end);
-        if (end == p) {
-            return {};  // not a number where one belongs
+        std::optional<float> value = shortWholeNumber(p);
+        if (!value) {
+            char* end = nullptr;
+            value = std::strtof(p, &end);
+            if (end == p) {
+                return {};  // not a number where one belongs
+            }
+            p = end;
         }
-        numbers.push_back(value);
-        p = end;
+        if (numbers.count == kMostNumbers) {
+            continue;  // too many to be what is asked for; only whether the rest reads matters
+        }
+        numbers.values[numbers.count++] = *value;
     }
     return numbers;
 }
 
 std::optional<Rect> rectIn(const PlistValue& v) {
-    const std::vector<float> n = numbersIn(v.text());
-    if (n.size() != 4) {
+    const Numbers n = numbersIn(v.text());
+    if (n.count != 4) {
         return std::nullopt;
     }
-    return Rect(n[0], n[1], n[2], n[3]);
+    return Rect(n.values[0], n.values[1], n.values[2], n.values[3]);
 }
 
 std::optional<Point> pointIn(const PlistValue& v) {
-    const std::vector<float> n = numbersIn(v.text());
-    if (n.size() != 2) {
+    const Numbers n = numbersIn(v.text());
+    if (n.count != 2) {
         return std::nullopt;
     }
-    return Point(n[0], n[1]);
+    return Point(n.values[0], n.values[1]);
 }
 
 std::string folderOf(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,7 +25,8 @@ enum class TextureEvent { Removed, Reloaded };
 //
 //   Texture* t = textures.addImage("s94bg.png");
 //   ...
-//   textures.removeUnusedTextures();  // drops those that only the cache still holds
+//   textures.trimUnusedTextures();    // a scene change: keeps the most recently used within a budget
+//   textures.removeUnusedTextures();  // drops all those that only the cache still holds
 class TextureCache {
 public:
     using Listener = std::function<void(const Texture*, TextureEvent)>;
@@ -32,6 +34,9 @@ public:
     // The largest side a picture of the game may have: what small devices' graphics take, and four
     // times the design area's width.
     static constexpr int kMaxSide = 4096;
+    // What the pictures that no node shows any more may take (four bytes a pixel) between scene
+    // changes: a scene visited again finds them without reading their files.
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
 
     TextureCache(FileUtils& files, Trace& trace, Log& log);
     ~TextureCache();
@@ -40,7 +45,14 @@ public:
 
     Texture* addImage(const std::string& name);
     [[nodiscard]] Texture* find(const std::string& name) const;
+    // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
+    // Keeps, of the textures only the cache holds, the most recently asked for within the kept
+    // budget, and drops the others, least recently asked for first.
+    void trimUnusedTextures();
+    void setKeptBudget(std::size_t bytes) { budget_ = bytes; }
+    // What the textures only the cache holds take, four bytes a pixel.
+    [[nodiscard]] std::size_t unusedBytes() const;
     void removeAll();
     // After a lost graphics context: tells every listener to load each texture again.
     void reloadAll();
@@ -63,7 +75,13 @@ private:
     FileUtils& files_;
     Trace& trace_;
     Log& log_;
-    std::map<std::string, Ptr<Texture>> textures_;
+    struct Entry {
+        Ptr<Texture> texture;
+        std::uint64_t lastAsked = 0;  // `asked_` when `addImage` last gave it
+    };
+    std::map<std::string, Entry> textures_;
+    std::uint64_t asked_ = 0;
+    std::size_t budget_ = kKeptBytes;
     std::vector<std::pair<int, Listener>> listeners_;
     unsigned nextId_ = 1;
     int nextListener_ = 1;

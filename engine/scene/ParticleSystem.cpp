@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
+#include "engine/resources/PlistCache.h"
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/SceneContext.h"
@@ -116,7 +117,7 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
         c->trace.emit("missing", {{"what", "file"}, {"name", plist}});
         return true;
     }
-    const PlistValue list = readPlist(c->files, c->log, plist);
+    const PlistValue& list = c->plists.read(plist);
     if (!list.isDictionary()) {
         return true;  // readPlist has logged why
     }

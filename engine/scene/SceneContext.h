@@ -10,6 +10,7 @@ class FileUtils;
 class LiveNodes;
 class Log;
 class NodeActions;
+class PlistCache;
 class Scheduler;
 class SpriteFrameCache;
 class TextureCache;
@@ -29,6 +30,7 @@ struct SceneContext {
     TouchDispatcher& touches;
     TextureCache& textures;
     SpriteFrameCache& frames;
+    PlistCache& plists;
     FileUtils& files;
     Trace& trace;
     Log& log;

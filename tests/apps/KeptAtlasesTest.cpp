@@ -1,5 +1,6 @@
-// The atlases a scene leaves behind are kept for the next visit within a budget (the sprite frame
-// cache's), over a tour of every scene of the table, and go when the rendering context is lost.
+// The atlases and pictures a scene leaves behind are kept for the next visit within budgets (the
+// sprite frame cache's and the texture cache's), over a tour of every scene of the table, and go when the
+// rendering context is lost or the platform warns that memory is short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/engine/Engine.h"
+#include "engine/resources/PlistCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/app/SceneTable.h"
@@ -16,10 +18,15 @@ namespace {
 
 using pantrio::test::Sim;
 
+struct Kept {
+    std::size_t atlases = 0;   // the sprite frame cache's kept atlases
+    std::size_t pictures = 0;  // the pictures only the texture cache holds
+};
+
 // Every scene of the table twice over, the second round finding what the first left; the most
-// kept at once.
-std::size_t tourTwice(Sim& sim, std::size_t budget) {
-    std::size_t most = 0;
+// kept at once, checked against the budgets after every scene change.
+Kept tourTwice(Sim& sim, Kept budget) {
+    Kept most;
     for (int round = 0; round < 2; ++round) {
         for (const pantrio::SceneEntry& entry : pantrio::sceneTable()) {
             SCOPED_TRACE(entry.name);
@@ -29,29 +36,68 @@ std::size_t tourTwice(Sim& sim, std::size_t budget) {
             }
             EXPECT_TRUE(sim.run(line));
             sim.advance(2);
-            const std::size_t kept = sim.engine().frames().keptBytes();
-            EXPECT_LE(kept, budget);
-            most = std::max(most, kept);
+            const Kept kept{sim.engine().frames().keptBytes(), sim.engine().textures().unusedBytes()};
+            EXPECT_LE(kept.atlases, budget.atlases);
+            EXPECT_LE(kept.pictures, budget.pictures);
+            most.atlases = std::max(most.atlases, kept.atlases);
+            most.pictures = std::max(most.pictures, kept.pictures);
         }
     }
     return most;
 }
 
-TEST(KeptAtlases, ATourOfEverySceneKeepsAtlasesWithinTheBudgetUntilTheContextIsLost) {
+// Both ways of dropping what only the caches hold: the kept atlases' pictures go, and the scenes
+// after it read again what they need, with nothing missing.
+TEST(KeptAtlases, ATourOfEverySceneKeepsAtlasesAndPicturesWithinBudgetsUntilTheContextIsLostOrMemoryIsShort) {
+    const struct {
+        const char* what;
+        void (*drop)(Sim&);
+    } drops[] = {
+        {"the context is lost", [](Sim& sim) { sim.contextLost(); }},
+        {"a memory warning", [](Sim& sim) { sim.engine().receiveMemoryWarning(); }},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        Sim sim;
+        ASSERT_TRUE(sim.booted());
+        sim.advance(1.5);
+        const Kept most =
+            tourTwice(sim, {engine::SpriteFrameCache::kKeptBytes, engine::TextureCache::kKeptBytes});
+        EXPECT_GT(most.atlases, 0u) << "scenes left atlases to keep";
+        EXPECT_GT(most.pictures, 0u) << "scenes left pictures to keep";
+
+        // Budgets the tour passes: the least recently released go, and they hold all along.
+        const Kept small{most.atlases / 3, most.pictures / 3};
+        sim.engine().frames().setKeptBudget(small.atlases);
+        sim.engine().textures().setKeptBudget(small.pictures);
+        tourTwice(sim, small);
+
+        const std::size_t texturesBefore = sim.engine().textures().count();
+        drop.drop(sim);
+        EXPECT_EQ(sim.engine().frames().keptBytes(), 0u);
+        EXPECT_LT(sim.engine().textures().count(), texturesBefore) << "the kept atlases' pictures went";
+        EXPECT_EQ(sim.engine().textures().unusedBytes(), 0u);
+        sim.advance(1);
+        tourTwice(sim, small);
+        EXPECT_TRUE(sim.events("missing").empty()) << sim.traceText();
+    }
+}
+
+// A memory warning also forgets the property lists read before (particles, layouts); the running
+// scene keeps playing, and the next visit reads them again.
+TEST(KeptAtlases, AMemoryWarningForgetsTheListsReadBefore) {
     Sim sim;
     ASSERT_TRUE(sim.booted());
     sim.advance(1.5);
-    const std::size_t most = tourTwice(sim, engine::SpriteFrameCache::kKeptBytes);
-    EXPECT_GT(most, 0u) << "scenes left atlases to keep";
-
-    // A budget the tour passes: the least recently released go, and it holds all along.
-    sim.engine().frames().setKeptBudget(most / 3);
-    tourTwice(sim, most / 3);
-
-    const std::size_t texturesBefore = sim.engine().textures().count();
-    sim.contextLost();
-    EXPECT_EQ(sim.engine().frames().keptBytes(), 0u);
-    EXPECT_LT(sim.engine().textures().count(), texturesBefore) << "the kept atlases' pictures went";
+    ASSERT_TRUE(sim.run("scene vegetables"));
+    sim.advance(8);
+    EXPECT_GT(sim.engine().plists().count(), 0u) << "the counter's layout and particles were read";
+    sim.engine().receiveMemoryWarning();
+    EXPECT_EQ(sim.engine().plists().count(), 0u);
+    sim.advance(4);
+    ASSERT_TRUE(sim.run("scene vegetables"));
+    sim.advance(8);
+    EXPECT_GT(sim.engine().plists().count(), 0u);
     EXPECT_TRUE(sim.events("missing").empty()) << sim.traceText();
 }
 

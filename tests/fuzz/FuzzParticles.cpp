@@ -10,6 +10,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
+#include "engine/resources/PlistCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "tests/fuzz/FuzzFolder.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string folder;
     engine::Engine& engine = engineWithFolder(folder);
     fuzzing::writeInput(folder + "effect.plist", data, size);
+    engine.plists().clear();  // each input is a new list under the same name, which the engine reads once
     engine::ParticleSystem* effect = engine::ParticleSystem::create("effect.plist");
     if (effect == nullptr || effect->maxParticles() > 2000 || !std::isfinite(effect->lifetime())) {
         std::abort();

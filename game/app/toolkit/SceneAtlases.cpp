@@ -31,7 +31,7 @@ void SceneAtlases::release() {
     for (const std::string& name : names_) {
         engine::frames().releaseFramesFromFile(name + ".plist");
     }
-    engine::textures().removeUnusedTextures();
+    engine::textures().trimUnusedTextures();
 }
 
 engine::SpriteBatchNode* SceneAtlases::add(const std::string& name, engine::Node* layer) {

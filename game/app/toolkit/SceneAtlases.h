@@ -19,7 +19,8 @@ namespace pantrio {
 //
 // At destruction (or at `release`, when the scene gives its pictures back earlier) the layer's
 // children go first (they hold the atlases' textures), then each atlas's frames unless another scene
-// holds the atlas too, then every texture nothing uses any more. Members are destroyed in the reverse
+// holds the atlas too, then every texture nothing uses any more beyond those the texture cache keeps
+// for later visits (`TextureCache::trimUnusedTextures`). Members are destroyed in the reverse
 // order of their declaration: declare it before the members that keep pictures of its atlases
 // (sprites kept aside, an animation), so that they have let go when it drops the textures.
 class SceneAtlases {

@@ -9,6 +9,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/engine/Engine.h"
 #include "engine/resources/Plist.h"
+#include "engine/resources/PlistCache.h"
 
 namespace pantrio {
 namespace {
@@ -73,7 +74,7 @@ LayoutFile LayoutFile::read(const std::string& file) {
     LayoutFile layout;
     layout.file_ = file;
     engine::Engine& engine = *engine::Engine::current();
-    const engine::PlistValue root = engine::readPlist(engine.files(), engine.log(), file);
+    const engine::PlistValue& root = engine.plists().read(file);
     if (root.isNull()) {
         return layout;  // the reader has said why
     }

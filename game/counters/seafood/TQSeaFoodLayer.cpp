@@ -14,6 +14,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/resources/Plist.h"
+#include "engine/resources/PlistCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/counters/seafood/TQCatchTool.h"
 
@@ -165,7 +166,7 @@ void TQSeaFoodLayer::addPictures() {
 
 void TQSeaFoodLayer::readAnimalList() {
     engine::Engine& e = *engine::Engine::current();
-    const engine::PlistValue list = engine::readPlist(e.files(), e.log(), kAnimalList);
+    const engine::PlistValue& list = e.plists().read(kAnimalList);
     animalList_.clear();
     for (const engine::PlistValue& item : list.items()) {
         AnimalEntry entry;

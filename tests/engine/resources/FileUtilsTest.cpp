@@ -37,6 +37,59 @@ TEST_F(FileUtilsTest, LooksInTheAssetPackFirstThenTheWritableFolder) {
     EXPECT_EQ(files.readFile("both.txt"), "pack");
 }
 
+// What may be handed to a backend that opens it: a regular file, wherever it is found; in the
+// writable folder (where downloads change) looked at each time.
+TEST_F(FileUtilsTest, ARegularFileIsLocatedAndNothingElse) {
+    const std::string packed = assets.write("sound.mp3", "mp3");
+    const std::string written = writable.write("icon.png", "png");
+    std::filesystem::create_directories(assets.path() + "folder.mp3");
+    ASSERT_EQ(::mkfifo((assets.path() + "pipe.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((writable.path() + "pipe.png").c_str(), 0600), 0);
+    const std::string deeper = assets.write("BuyClothes/audio/coat.mp3", "mp3");
+    std::filesystem::create_symlink(packed, assets.path() + "linked.mp3");
+    std::filesystem::create_symlink("/dev/zero", assets.path() + "zero.mp3");
+    // The pack's folders are listed for names of plain folders; the others are looked at on disk.
+    const struct {
+        std::string name;
+        std::string path;  // "" when refused
+    } cases[] = {
+        {"sound.mp3", packed},
+        {"BuyClothes/audio/coat.mp3", deeper},
+        {"linked.mp3", assets.path() + "linked.mp3"},
+        {"./sound.mp3", assets.path() + "./sound.mp3"},
+        {"BuyClothes/../sound.mp3", assets.path() + "BuyClothes/../sound.mp3"},
+        {"icon.png", written},
+        {written, written},
+        {"folder.mp3", ""},
+        {"BuyClothes", ""},
+        {"BuyClothes/audio/", ""},
+        {"pipe.mp3", ""},
+        {"zero.mp3", ""},
+        {"pipe.png", ""},
+        {writable.path() + "pipe.png", ""},
+        {"nowhere.mp3", ""},
+        {"BuyClothes/nowhere.mp3", ""},
+        {"nowhere/coat.mp3", ""},
+        {"sound.mp3/coat.mp3", ""},
+        {"", ""},
+    };
+    for (int round = 0; round < 2; ++round) {  // the second from what the first remembered
+        for (const auto& c : cases) {
+            std::string out = "room";
+            EXPECT_EQ(files.locateRegularFile(c.name, out), !c.path.empty()) << c.name;
+            EXPECT_EQ(out, c.path) << c.name;
+        }
+    }
+    std::filesystem::remove(written);
+    ASSERT_EQ(::mkfifo(written.c_str(), 0600), 0);
+    std::string out;
+    EXPECT_FALSE(files.locateRegularFile("icon.png", out)) << "a download that became a FIFO";
+    // A file added to a folder of the pack after it was listed is found on disk.
+    const std::string added = assets.write("BuyClothes/audio/hat.mp3", "mp3");
+    EXPECT_TRUE(files.locateRegularFile("BuyClothes/audio/hat.mp3", out));
+    EXPECT_EQ(out, added);
+}
+
 TEST_F(FileUtilsTest, ReadsBytesExactlyAndFailsOnMissingFilesAndFolders) {
     const std::string binary("a\0b\r\n\xff", 6);
     assets.write("bin.dat", binary);

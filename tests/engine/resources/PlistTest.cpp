@@ -5,11 +5,13 @@
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PlistCache.h"
 #include "engine/trace/Trace.h"
 #include "tests/engine/resources/TempFolder.h"
 
@@ -121,13 +123,20 @@ TEST(Plist, TextsReadAsBooleansTheWayTheyRead) {
     }
 }
 
+// Few keys are checked pairwise and many through a map: both keep the first place and the last value.
 TEST(Plist, ARepeatedKeyKeepsItsPlaceAndTheLastValue) {
-    const PlistValue d = parsePlist(
-        "<plist><dict><key>a</key><string>1</string><key>b</key><string>2</string>"
-        "<key>a</key><string>3</string></dict></plist>");
-    ASSERT_EQ(d.size(), 2u);
-    EXPECT_EQ(d.entries()[0].first, "a");
-    EXPECT_EQ(d["a"].text(), "3");
+    for (const int others : {1, 100}) {
+        std::string xml = "<plist><dict><key>a</key><string>1</string>";
+        for (int i = 0; i < others; ++i) {
+            xml += "<key>k" + std::to_string(i) + "</key><string>2</string>";
+        }
+        xml += "<key>a</key><string>3</string></dict></plist>";
+        const PlistValue d = parsePlist(xml);
+        ASSERT_EQ(d.size(), static_cast<std::size_t>(others) + 1) << others;
+        EXPECT_EQ(d.entries()[0].first, "a") << others;
+        EXPECT_EQ(d.entries()[1].first, "k0") << others;
+        EXPECT_EQ(d["a"].text(), "3") << others;
+    }
 }
 
 // An atlas of a whole game's frames has many thousands of keys: reading takes time in proportion.
@@ -216,6 +225,43 @@ TEST(Plist, ReadingAFileLogsOneLineNamingTheFileWhenItFails) {
     ASSERT_EQ(trace.lines().size(), 2u);
     EXPECT_NE(trace.lines()[0].find("missing.plist: file not found"), std::string::npos) << trace.lines()[0];
     EXPECT_NE(trace.lines()[1].find("bad.plist: not valid XML"), std::string::npos) << trace.lines()[1];
+}
+
+// A list read once is kept, its file no longer read; one that fails is read and logged each time,
+// and read anew once mended; after `clear` every list is read again.
+TEST(PlistCache, KeepsWhatParsedAndTriesAFailedListAgain) {
+    testing_support::TempFolder assets;
+    assets.write("good.plist", kDataList);
+    assets.write("bad.plist", "<plist><dict><key>a</key></plist>");
+    engine::FileUtils files(assets.path(), assets.path());
+    engine::Trace trace;
+    trace.setRecording(true);
+    engine::Log log(trace.logSink());
+    engine::PlistCache plists(files, log);
+
+    const PlistValue& good = plists.read("good.plist");
+    EXPECT_EQ(good.size(), 2u);
+    std::filesystem::remove(assets.path() + "good.plist");
+    EXPECT_EQ(&plists.read("good.plist"), &good);
+    EXPECT_TRUE(trace.lines().empty());
+
+    EXPECT_TRUE(plists.read("bad.plist").isNull());
+    EXPECT_TRUE(plists.read("bad.plist").isNull());
+    EXPECT_EQ(trace.lines().size(), 2u) << "a failed list is read and logged each time";
+    assets.write("bad.plist", kDataList);
+    EXPECT_EQ(plists.read("bad.plist").size(), 2u);
+    EXPECT_EQ(plists.count(), 2u);
+
+    plists.clear();
+    EXPECT_TRUE(plists.read("good.plist").isNull());
+    ASSERT_EQ(trace.lines().size(), 3u);
+    EXPECT_NE(trace.lines()[2].find("cannot read good.plist"), std::string::npos) << trace.lines()[2];
+
+    // Another asset pack: the name leads to another file, which is read.
+    testing_support::TempFolder other;
+    other.write("bad.plist", "<plist><array><string>other</string></array></plist>");
+    files.setAssetsPath(other.path());
+    EXPECT_EQ(plists.read("bad.plist").at(0).text(), "other");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -237,6 +239,48 @@ TEST_F(SpriteFrameCacheTest, AFrameWithoutARectangleIsSkippedAndDefaultsFillTheR
     EXPECT_EQ(frames.keptBytes(), 0u);
     ASSERT_TRUE(frames.acquireFramesFromFile("partial.plist"));
     EXPECT_EQ(trace.lines().size(), 2u);
+}
+
+// A frame's rectangle reads its numbers as strtof does, whether short whole numbers or anything
+// else; braces and commas only group them, and a text of more or fewer than four is no rectangle.
+TEST_F(SpriteFrameCacheTest, ARectangleReadsItsNumbersAsTheyAreWritten) {
+    const struct {
+        const char* text;
+        bool read;
+        std::array<float, 4> numbers;
+    } cases[] = {
+        {"{{2,4},{120,96}}", true, {2, 4, 120, 96}},
+        {"{{ 1 , 2 }{3,4}}", true, {1, 2, 3, 4}},
+        {"{{-0,1.5},{1e1,0x10}}", true, {-0.0f, 1.5f, 10, 16}},
+        {"{{+7,-12},{0012,9999999}}", true, {7, -12, 12, 9999999}},
+        {"{{12345678,16777217},{3,4}}", true, {12345678, 16777216, 3, 4}},
+        {"{{1,2},{3,4},{5}}", false, {}},
+        {"{{1,2},{3}}", false, {}},
+        {"{{1,2},{3,4x}}", false, {}},
+        {"{{1,2},{3,-}}", false, {}},
+    };
+    std::string list = "<plist><dict><key>frames</key><dict>";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        list += "<key>f" + std::to_string(i) + "</key><dict><key>frame</key><string>" + cases[i].text +
+                "</string></dict>";
+    }
+    assets.write("numbers.plist", list + "</dict></dict></plist>");
+    assets.write("numbers.png", pngHeader(64, 64));
+    ASSERT_TRUE(frames.addFramesFromFile("numbers.plist"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        SpriteFrame* frame = frames.frameByName("f" + std::to_string(i));
+        ASSERT_EQ(frame != nullptr, cases[i].read);
+        if (frame == nullptr) {
+            continue;
+        }
+        const Rect r = frame->rect();
+        const std::array<float, 4> read{r.origin.x, r.origin.y, r.size.width, r.size.height};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(read[k], cases[i].numbers[k]) << k;
+            EXPECT_EQ(std::signbit(read[k]), std::signbit(cases[i].numbers[k])) << k;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,36 @@ TEST_F(TextureCacheTest, RemovingUnusedKeepsTexturesHeldElsewhere) {
     Texture* again = cache.addImage("bg.png");
     EXPECT_NE(again, held.get());
     EXPECT_NE(again->id(), held->id());
+}
+
+// A scene change keeps the pictures asked for last within the budget, without reading them again,
+// and drops the others; what a node holds counts for nothing.
+TEST_F(TextureCacheTest, TrimmingKeepsTheMostRecentlyAskedForWithinTheBudget) {
+    assets.write("held.png", pngHeader(2048, 2048));
+    const std::size_t background = std::size_t{1024} * 768 * 4;
+    cache.setKeptBudget(background);
+    listen();
+    const engine::Ptr<Texture> held = cache.addImage("held.png");
+    cache.addImage("photo.jpg");
+    Texture* bg = cache.addImage("bg.png");
+    cache.trimUnusedTextures();
+    EXPECT_EQ(events, (std::vector<std::string>{"photo.jpg removed"}));
+    EXPECT_EQ(cache.unusedBytes(), background);
+
+    std::filesystem::remove(assets.path() + "bg.png");
+    EXPECT_EQ(cache.addImage("bg.png"), bg) << "kept, not read again";
+    EXPECT_NE(cache.addImage("photo.jpg"), nullptr);
+    // Now the photo is the last asked for: it stays, and the background no longer fits beside it.
+    events.clear();
+    cache.trimUnusedTextures();
+    EXPECT_EQ(events, (std::vector<std::string>{"bg.png removed"}));
+    EXPECT_EQ(cache.unusedBytes(), std::size_t{320} * 240 * 4);
+    EXPECT_EQ(cache.find("held.png"), held.get());
+
+    // Dropping all the unused ones ignores the budget.
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.unusedBytes(), 0u);
+    EXPECT_EQ(cache.count(), 1u);
 }
 
 TEST_F(TextureCacheTest, ReloadTellsListenersUntilTheyLeave) {

@@ -124,8 +124,11 @@ TEST_F(ParticleTest, NumbersOutOfTheirRangeAreBoundedWithALogLine) {
         {"speed", "<real>-1e39</real>", "speed -1e39 is out of -1e+06..1e+06; -1e+06 used"},
     };
     engine::Scene* scene = runScene();
+    int written = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        // A file of its own each: the engine reads a particle's list once.
+        const std::string file = "wild" + std::to_string(++written) + ".plist";
         std::string list = emitterList("0.5");
         const std::string key = std::string("<key>") + c.key + "</key>";
         const std::size_t at = list.find(key);
@@ -133,14 +136,13 @@ TEST_F(ParticleTest, NumbersOutOfTheirRangeAreBoundedWithALogLine) {
             list.erase(at, list.find('\n', at) - at);
         }
         list.insert(list.find("</dict>"), key + c.value);
-        writeFile("wild.plist", list);
+        writeFile(file, list);
         const std::size_t before = events("log").size();
-        ParticleSystem* wild = ParticleSystem::create("wild.plist");
+        ParticleSystem* wild = ParticleSystem::create(file);
         ASSERT_NE(wild, nullptr);
         const auto logs = events("log");
         ASSERT_EQ(logs.size(), before + 1);
-        EXPECT_NE(logs.back().find(std::string("particles: wild.plist: ") + c.says), std::string::npos)
-            << logs.back();
+        EXPECT_NE(logs.back().find("particles: " + file + ": " + c.says), std::string::npos) << logs.back();
         EXPECT_LE(wild->maxParticles(), 2000u);
         scene->addChild(wild);
         frames(30);
