@@ -31,6 +31,11 @@ EM_JS(void, pantrio_page_host, (const char* method), {
         window.pantrioHost(UTF8ToString(method));
 });
 EM_JS(void, pantrio_page_line, (const char* text), { console.log(UTF8ToString(text)); });
+// The player left the game (the exit confirmed): the page says so instead of a still last frame.
+EM_JS(void, pantrio_page_closed, (), {
+    if (window.pantrioClosed)
+        window.pantrioClosed();
+});
 
 namespace pantrio::web {
 namespace {
@@ -185,6 +190,7 @@ void loop(void* data) {
     }
     if (page.game->ended()) {
         endRun(page, "pantrio-web: the game closed");
+        pantrio_page_closed();
     }
 }
 

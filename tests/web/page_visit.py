@@ -5,7 +5,8 @@ that is not the design size, and the browser's own mouse and key events.
 It checks what a player meets first: the main menu, the back key (Escape and the browser's back)
 giving the exit dialog in the page, a tap on the big button at its place in the letterboxed canvas
 reaching the entrance, the sound made only at that first touch (its music starting then, looping),
-a console with no error or warning on the way, and a wrong page parameter refused on the page.
+a console with no error or warning on the way, leaving through the dialog saying so on the page,
+and a wrong page parameter refused on the page.
 
     page_visit.py --page build/web/apps/web
 """
@@ -201,6 +202,25 @@ def visit(base, profile):
             if level in ("error", "warning", "assert") and not any(n in text for n in NOT_THE_PAGE)]
     if said:
         fail("the console is not clean in a plain visit: %s" % said, browser)
+
+    browser.close()
+
+
+def leave(base, profile):
+    """Out through the dialog's Leave: the page says the game has closed, not a still last frame."""
+    browser = Browser(profile)
+    browser.page("Page.navigate", url=base + "index.html?seed=1&clock=1700000000&trace=1")
+    browser.wait_for("the main menu", lambda: trace_has(browser, "scene", layer="TQMainLayer"))
+    time.sleep(1)
+    for kind in ("keyDown", "keyUp"):
+        browser.page("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+    browser.wait_for("the exit dialog", lambda: browser.value(
+        "getComputedStyle(document.getElementById('dialog')).display === 'flex'"))
+    browser.click(*browser.value("(() => { const r = document.getElementById('leave').getBoundingClientRect();"
+                                 " return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+    browser.wait_for("the page to say the game has closed", lambda: "has closed" in (
+        browser.value("getComputedStyle(document.getElementById('card')).display === 'flex' && "
+                      "document.getElementById('card').textContent") or ""))
     browser.close()
 
 
@@ -230,8 +250,9 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as profile:
             visit(base, profile)
-        with tempfile.TemporaryDirectory() as profile:
-            refused(base, profile)
+        for run in (leave, refused):
+            with tempfile.TemporaryDirectory() as profile:
+                run(base, profile)
     finally:
         server.shutdown()
     print("page_visit.py: a visit by hand at %dx%d holds" % (WIDTH, HEIGHT))
