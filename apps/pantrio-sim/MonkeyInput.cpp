@@ -122,7 +122,8 @@ std::uint64_t MonkeyInput::nextBits() {
 }
 
 std::uint64_t MonkeyInput::below(std::uint64_t n) {
-    return nextBits() % n;
+    // An empty range has only its lowest value: a zero here would be a division by zero.
+    return n == 0 ? 0 : nextBits() % n;
 }
 
 double MonkeyInput::between(double lo, double hi) {
@@ -313,8 +314,9 @@ std::vector<std::string> MonkeyInput::jump(std::span<const SceneEntry> scenes) {
                 range = known;
             }
         }
-        line += " " + std::to_string(range.lowest + static_cast<int>(below(static_cast<std::uint64_t>(
-                                                        range.highest - range.lowest + 1))));
+        line += " " + std::to_string(range.lowest +
+                                     static_cast<int>(below(static_cast<std::uint64_t>(range.highest) -
+                                                            static_cast<std::uint64_t>(range.lowest) + 1)));
         ++count;
     }
     return {line, wait(between(0.5, 2))};

@@ -60,7 +60,7 @@ void Director::request(Scene* scene, std::optional<FadeTransition> fade, const c
                             Json::array({int(fade->color.r), int(fade->color.g), int(fade->color.b)}));
         fields.emplace_back("duration", rounded(fade->duration));
     }
-    trace_.emit("scene", std::move(fields));
+    trace_.emit("scene", fields);
     // The newest request wins; an earlier one that never took effect is simply released.
     pending_ = Pending{Ptr<Scene>(scene), fade};
 }

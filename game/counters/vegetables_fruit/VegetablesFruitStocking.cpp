@@ -169,7 +169,7 @@ void Vegetables_Fruit_Layer::layOut(bool firstVisit) {
             goods.push_back(shelfItems_[j].get());
         }
         first += items;
-        appear_.add(std::move(goods), flashPoints_[static_cast<std::size_t>(cellList_[i])]);
+        appear_.add(goods, flashPoints_[static_cast<std::size_t>(cellList_[i])]);
     }
     schedule(
         "appear", [this](float) { variant_ == Fruit ? FruitAppear() : VegetableAppear(); },
