@@ -25,6 +25,7 @@ import time
 WIDTH, HEIGHT = 1000, 700  # the window; the page's own size is read from it
 DESIGN = (1280, 768)
 BIG_BUTTON = (690, 350)  # design points, origin bottom left
+PARENTS_BUTTON = (1180, 700)
 # Chromium's software GL says so when a frame is read back for the compositor: not the page's.
 NOT_THE_PAGE = ("GL Driver Message",)
 
@@ -187,10 +188,20 @@ def visit(base, profile):
     if asked != 2:
         fail("the game asked for the exit dialog %d times, not twice" % asked, browser)
 
-    # The big button where the letterboxed canvas shows it (the canvas is the whole window).
+    # The buttons where the letterboxed canvas shows them (the canvas is the whole window): the
+    # parents' one by a finger, the big one by the mouse.
     scale = min(width / DESIGN[0], height / DESIGN[1])
-    x = (width - DESIGN[0] * scale) / 2 + BIG_BUTTON[0] * scale
-    y = (height - DESIGN[1] * scale) / 2 + (DESIGN[1] - BIG_BUTTON[1]) * scale
+
+    def on_page(design):
+        return ((width - DESIGN[0] * scale) / 2 + design[0] * scale,
+                (height - DESIGN[1] * scale) / 2 + (DESIGN[1] - design[1]) * scale)
+
+    x, y = on_page(PARENTS_BUTTON)
+    browser.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+    browser.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    browser.wait_for("the user centre after a touch on the parents' button at %.0f,%.0f" % (x, y),
+                     lambda: trace_has(browser, "host", method="sendMSG_openUsercenter"), 10)
+    x, y = on_page(BIG_BUTTON)
     browser.click(x, y)
     browser.wait_for("the entrance after a tap on the big button at %.0f,%.0f" % (x, y),
                      lambda: trace_has(browser, "scene", layer="TQStartLionLayer"), 10)
