@@ -33,11 +33,17 @@ Animate* Animate::create(Animation* animation) {
 
 void Animate::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
+    sprite_ = dynamic_cast<Sprite*>(target);
     shown_ = -1;
 }
 
+void Animate::stop() {
+    IntervalAction::stop();
+    sprite_ = nullptr;
+}
+
 void Animate::update(double t) {
-    auto* sprite = dynamic_cast<Sprite*>(target());
+    Sprite* sprite = sprite_;
     const auto& frames = animation_->frames();
     const double delay = animation_->delayPerUnit();
     if (sprite == nullptr || frames.empty()) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Sprite;
 class SpriteFrame;
 
 // A frame animation: sprite frames shown one after the other, each for `delayPerUnit` seconds,
@@ -46,6 +47,7 @@ public:
     static Animate* create(Animation* animation);
 
     void startWithTarget(Node* target) override;
+    void stop() override;
     void update(double t) override;
 
     [[nodiscard]] Animation* animation() const { return animation_.get(); }
@@ -54,6 +56,8 @@ private:
     explicit Animate(Animation* animation) : IntervalAction(animation->duration()), animation_(animation) {}
 
     Ptr<Animation> animation_;
+    // The target as a sprite, found once a run: a lion's idle asks for it every frame.
+    Sprite* sprite_ = nullptr;
     long shown_ = -1;  // the frame index last put on screen in this run
 };
 

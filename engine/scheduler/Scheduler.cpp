@@ -158,7 +158,9 @@ void Scheduler::beginFrame() {
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return pausedTargets_.contains(target);
+    // Asked of every entry every frame, and nothing is paused most of the time: an empty set is
+    // answered without hashing.
+    return !pausedTargets_.empty() && pausedTargets_.contains(target);
 }
 
 std::size_t Scheduler::timerCount(const void* target) const {
@@ -225,7 +227,7 @@ void Scheduler::update(float dt) {
     for (std::size_t i = 0; i < timerCount; ++i) {
         const std::shared_ptr<Timer> timer = timers_[i];
         if (std::exchange(timer->fresh, false) || timer->removed || isTargetPaused(timer->target) ||
-            resumedThisFrame_.contains(timer->target)) {
+            (!resumedThisFrame_.empty() && resumedThisFrame_.contains(timer->target))) {
             continue;
         }
         timer->elapsed += dt;

@@ -80,5 +80,28 @@ TEST_F(AnimateTest, LoopsAndMissingFramesKeepTheirTime) {
     EXPECT_EQ(doneAt, std::vector<int>{18});
 }
 
+// One Animate run again on other targets: each run changes only the node it runs on, and a node
+// that is not a sprite is left alone (the sprite of an earlier run does not come back).
+TEST_F(AnimateTest, ARunAgainFollowsItsNewTarget) {
+    Sprite* first = Sprite::create();
+    Sprite* second = Sprite::create();
+    Node* plain = Node::create();
+    Animate* animate = Animate::create(Animation::create(makeFrames(3), 0.1f));
+    animate->retain();
+    run(first, animate);
+    EXPECT_EQ(watch(first, 6), repeated({{"1", 5}, {"2", 1}}));
+    actions().removeAllActionsFromTarget(first);
+
+    run(plain, animate);
+    EXPECT_EQ(watch(first, 12), repeated({{"2", 12}}));
+    actions().removeAllActionsFromTarget(plain);
+
+    run(second, animate);
+    EXPECT_EQ(watch(second, 12), repeated({{"1", 5}, {"2", 6}, {"3", 1}}));
+    EXPECT_EQ(first->displayFrame()->name(), "2");
+    actions().removeAllActionsFromTarget(second);
+    animate->release();
+}
+
 }  // namespace
 }  // namespace engine::test
