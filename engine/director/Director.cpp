@@ -87,11 +87,12 @@ void Director::advanceUptime(float dt) {
     // and by the rounding of every addition.
     if (dt != stepDt_ || stepCount_ == 0) {
         stepDt_ = dt;
+        stepExact_ = exactStep(dt);
         stepBase_ = uptime_;
         stepCount_ = 0;
     }
     ++stepCount_;
-    uptime_ = stepBase_ + static_cast<double>(stepCount_) * exactStep(dt);
+    uptime_ = stepBase_ + static_cast<double>(stepCount_) * stepExact_;
 }
 
 TransitionState Director::transitionState() const {

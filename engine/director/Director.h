@@ -155,6 +155,7 @@ private:
     // The run of equal steps that the uptime is counted from.
     double stepBase_ = 0;
     float stepDt_ = 0;
+    double stepExact_ = 0;  // the exact length of a step of `stepDt_`, worked out once a run
     std::uint64_t stepCount_ = 0;
     std::uint64_t frames_ = 0;
     bool paused_ = false;
