@@ -4,13 +4,12 @@
 // mean: bench/REPORT.md.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "apps/pantrio-sim/Simulator.h"
 #include "engine/director/Director.h"
 #include "engine/engine/Engine.h"
@@ -103,13 +102,7 @@ void BM_WholeVisit(benchmark::State& state, const char* scene) {
         state.SkipWithError("the simulator did not boot");
         return;
     }
-    std::vector<double> times;  // microseconds a frame
-    auto timed = [&](auto&& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        times.push_back(took.count());
-    };
+    FrameTimes timed;
     for (auto _ : state) {
         state.PauseTiming();
         sim->jumpToScene("chooser");
@@ -142,21 +135,7 @@ void BM_WholeVisit(benchmark::State& state, const char* scene) {
             timed([&] { sim->frame(); });
         }
     }
-    if (times.empty()) {
-        return;
-    }
-    double total = 0;
-    for (const double t : times) {
-        total += t;
-    }
-    std::sort(times.begin(), times.end());
-    auto quantile = [&](double q) {
-        return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
-    };
-    state.counters["mean_us"] = total / static_cast<double>(times.size());
-    state.counters["p99_us"] = quantile(0.99);
-    state.counters["p999_us"] = quantile(0.999);
-    state.counters["slowest_us"] = times.back();
+    timed.report(state);
 }
 
 BENCHMARK_CAPTURE(BM_ShelfWaiting, toys, "toys");

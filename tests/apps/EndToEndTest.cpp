@@ -2,7 +2,6 @@
 // traces for the same seed, clock and script.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <stdlib.h>  // mkdtemp
 #include <sys/resource.h>
 #include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "tests/engine/resources/ImageBytes.h"
+#include "tests/engine/resources/TempFolder.h"
 #include "tests/support/ShellFiles.h"
 
 #ifndef PANTRIO_SIM_BINARY
@@ -44,13 +44,6 @@ struct Outcome {
 // A scratch folder per test, removed at the end.
 class EndToEndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pantrio-sim-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path path(const std::string& name) const { return dir_ / name; }
 
     // Runs pantrio-sim with `args`, the script on standard input when `stdinText` is given, from
@@ -79,7 +72,8 @@ protected:
         return run;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder scratch_;  // removed with the test
+    const fs::path dir_{scratch_.path()};
 };
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -1,7 +1,6 @@
 // pantrio-sim loads the SDL family only for a screenshot and libcurl only for a request on line, from
 // the modules beside the program, and says so clearly when a module cannot be loaded.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/resources/TempFolder.h"
 #include "tests/support/ShellFiles.h"
 
 #ifndef PANTRIO_SIM_BINARY
@@ -33,13 +33,6 @@ struct Outcome {
 
 class SimModulesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pantrio-sim-modules-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs `binary` on `script` from the working folder `from`, with the loader logging its files.
     Outcome run(const fs::path& binary, const std::string& script, const fs::path& from,
                 const std::string& extraArgs = "") {
@@ -63,7 +56,8 @@ protected:
         return outcome;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder scratch_;  // removed with the test
+    const fs::path dir_{scratch_.path()};
 };
 
 bool loaded(const Outcome& run, const std::string& file) {

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/engine/Engine.h"
 #include "engine/render/sdl/SdlSceneRenderer.h"
 #include "engine/render/software/Screenshot.h"
+#include "tests/engine/resources/TempFolder.h"
 #include "tests/support/Sim.h"
 
 namespace {
@@ -63,13 +63,6 @@ pantrio::sim::Options surfaceOf(int w, int h) {
 
 class MainMenuPicture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pantrio-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // The main menu at w x h, as the simulator's `screenshot` line saves it.
     Picture screenshot(int w, int h) {
         Sim sim(surfaceOf(w, h));
@@ -92,7 +85,8 @@ protected:
         return picture;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder scratch_;  // removed with the test
+    const fs::path dir_{scratch_.path()};
 };
 
 int difference(const Uint8* a, const Uint8* b) {

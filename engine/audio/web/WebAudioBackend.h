@@ -6,8 +6,9 @@ namespace engine {
 
 // Sound in a page, through the browser's Web Audio: each file is read from the page's file system
 // and decoded by the browser once (MP3, WAV), then played from memory. Browsers let a page make
-// sound only after the user touched it: the page resumes the audio on its first touch or key, and
-// what is asked before plays silently. Music loops as asked; effects are stopped by id or all.
+// sound only after a gesture: the audio starts at the first touch, click or key that counts as one;
+// effects asked before it are not played, and the music asked last starts then. Music loops as
+// asked; effects are stopped by id or all.
 class WebAudioBackend final : public AudioBackend {
 public:
     WebAudioBackend();

@@ -208,15 +208,22 @@ TEST(Plist, DamagedTextGivesNullAndAReason) {
     }
 }
 
-TEST(Plist, ReadingAFileLogsOneLineNamingTheFileWhenItFails) {
-    testing_support::TempFolder assets;
-    assets.write("good.plist", kDataList);
-    assets.write("bad.plist", "<plist><dict><key>a</key></plist>");
-    engine::FileUtils files(assets.path(), assets.path());
-    engine::Trace trace;
-    trace.setRecording(true);
-    engine::Log log(trace.logSink());
+// A pack with a good list and a damaged one, read through files that log into a recorded trace.
+class PlistFiles : public ::testing::Test {
+protected:
+    PlistFiles() {
+        assets.write("good.plist", kDataList);
+        assets.write("bad.plist", "<plist><dict><key>a</key></plist>");
+        trace.setRecording(true);
+    }
 
+    testing_support::TempFolder assets;
+    engine::FileUtils files{assets.path(), assets.path()};
+    engine::Trace trace;
+    engine::Log log{trace.logSink()};
+};
+
+TEST_F(PlistFiles, ReadingAFileLogsOneLineNamingTheFileWhenItFails) {
     EXPECT_EQ(engine::readPlist(files, log, "good.plist").size(), 2u);
     EXPECT_TRUE(trace.lines().empty());
 
@@ -229,14 +236,7 @@ TEST(Plist, ReadingAFileLogsOneLineNamingTheFileWhenItFails) {
 
 // A list read once is kept, its file no longer read; one that fails is read and logged each time,
 // and read anew once mended; after `clear` every list is read again.
-TEST(PlistCache, KeepsWhatParsedAndTriesAFailedListAgain) {
-    testing_support::TempFolder assets;
-    assets.write("good.plist", kDataList);
-    assets.write("bad.plist", "<plist><dict><key>a</key></plist>");
-    engine::FileUtils files(assets.path(), assets.path());
-    engine::Trace trace;
-    trace.setRecording(true);
-    engine::Log log(trace.logSink());
+TEST_F(PlistFiles, TheCacheKeepsWhatParsedAndTriesAFailedListAgain) {
     engine::PlistCache plists(files, log);
 
     const PlistValue& good = plists.read("good.plist");
