@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
         options, [](const std::string& method, const auto&) { pantrio_page_host(method.c_str()); });
     page->input = std::make_unique<PageInput>(page->game->engine());
     page->store = std::make_unique<StoreSync>(page->game->engine().store().filePath());
-    page->renderer = std::make_unique<engine::WebGlRenderer>(kCanvas);
+    page->renderer = std::make_unique<engine::WebGlRenderer>(kCanvas, &page->game->engine().textures());
     if (page->renderer->ready()) {
         page->game->engine().director().setRenderer(page->renderer.get());
     } else {

@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/Letterbox.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -71,7 +72,8 @@ const void* offset(std::size_t bytes) {
 
 }  // namespace
 
-WebGlRenderer::WebGlRenderer(std::string canvas) : canvas_(std::move(canvas)) {
+WebGlRenderer::WebGlRenderer(std::string canvas, TextureCache* cache)
+    : canvas_(std::move(canvas)), cache_(cache) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -88,10 +90,45 @@ WebGlRenderer::WebGlRenderer(std::string canvas) : canvas_(std::move(canvas)) {
     if (!makeProgram()) {
         emscripten_webgl_destroy_context(context_);
         context_ = 0;
+        return;
+    }
+    // A picture the cache lets go frees its GPU copy (every scene change would keep them all
+    // otherwise); a reloaded one is decoded again when next drawn.
+    if (cache_ != nullptr) {
+        listener_ = cache_->addListener([this](const Texture* texture, TextureEvent) {
+            if (texture != nullptr) {
+                dropTexture(texture->id());
+            } else {
+                dropTextures();
+            }
+        });
     }
 }
 
+void WebGlRenderer::dropTexture(unsigned textureId) {
+    const auto known = textures_.find(textureId);
+    if (known == textures_.end()) {
+        return;
+    }
+    if (known->second != blank_) {
+        glDeleteTextures(1, &known->second);
+    }
+    textures_.erase(known);
+}
+
+void WebGlRenderer::dropTextures() {
+    for (const auto& [textureId, id] : textures_) {
+        if (id != blank_) {
+            glDeleteTextures(1, &id);
+        }
+    }
+    textures_.clear();
+}
+
 WebGlRenderer::~WebGlRenderer() {
+    if (cache_ != nullptr && listener_ >= 0) {
+        cache_->removeListener(listener_);
+    }
     if (context_ > 0) {
         emscripten_webgl_destroy_context(context_);
     }
