@@ -89,21 +89,26 @@ std::string FileUtils::fullPath(const std::string& name) const {
 }
 
 bool FileUtils::locate(std::string_view name, std::string& out) const {
+    return find(name, out) != Located::Missing;
+}
+
+FileUtils::Located FileUtils::find(std::string_view name, std::string& out) const {
     out.clear();
     if (name.empty()) {
-        return false;
+        return Located::Missing;
     }
     if (name.front() == '/') {
         out.assign(name);
         if (!existsAt(out)) {
             out.clear();
+            return Located::Missing;
         }
-        return !out.empty();
+        return Located::Found;
     }
     // The pack does not change while the game runs: a name found there is looked up once.
     if (const auto known = packFound_.find(name); known != packFound_.end()) {
         out.assign(known->second.path);
-        return true;
+        return known->second.regular ? Located::KnownRegular : Located::Found;
     }
     for (const std::string* dir : {&assets_, &writable_}) {
         if (dir->empty()) {
@@ -121,12 +126,13 @@ bool FileUtils::locate(std::string_view name, std::string& out) const {
         if (found.exists) {
             if (dir == &assets_) {
                 packFound_.emplace(std::string(name), PackFile{out, found.regular});
+                return found.regular ? Located::KnownRegular : Located::Found;
             }
-            return true;
+            return Located::Found;
         }
     }
     out.clear();
-    return false;
+    return Located::Missing;
 }
 
 FileUtils::Listed FileUtils::listedInPack(std::string_view name) const {
@@ -169,11 +175,11 @@ FileUtils::Listed FileUtils::listedInPack(std::string_view name) const {
 }
 
 bool FileUtils::locateRegularFile(std::string_view name, std::string& out) const {
-    if (!locate(name, out)) {
+    const Located located = find(name, out);
+    if (located == Located::Missing) {
         return false;
     }
-    const auto known = name.front() == '/' ? packFound_.end() : packFound_.find(name);
-    const bool regular = known != packFound_.end() ? known->second.regular : lookAt(out).regular;
+    const bool regular = located == Located::KnownRegular || lookAt(out).regular;
     if (!regular) {
         out.clear();
     }
@@ -296,11 +302,11 @@ FileRead readRegularFileHead(const std::string& path, std::size_t limit, std::si
 
 FileRead FileUtils::readHead(const std::string& name, std::size_t limit, std::size_t head) const {
     std::string path;
-    if (!locate(name, path)) {
+    const Located located = find(name, path);
+    if (located == Located::Missing) {
         return {std::nullopt, "is not found"};
     }
-    const auto known = name.front() == '/' ? packFound_.end() : packFound_.find(name);
-    return readAt(path, limit, head, known != packFound_.end() && known->second.regular);
+    return readAt(path, limit, head, located == Located::KnownRegular);
 }
 
 bool writeAll(int fd, std::string_view data) {

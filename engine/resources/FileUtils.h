@@ -99,6 +99,10 @@ public:
 
 private:
     [[nodiscard]] std::string resolveWritable(const std::string& path) const;
+    // `locate`, saying as well whether the name is a file of the pack already known to be regular
+    // (which the readers then need not look at again).
+    enum class Located { Missing, Found, KnownRegular };
+    Located find(std::string_view name, std::string& out) const;
 
     std::string assets_;    // ends in '/' (or empty when there is no pack)
     std::string writable_;  // ends in '/'
