@@ -20,6 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PackSwitch.h"
 #include "engine/resources/PlistCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -127,10 +128,7 @@ Engine::~Engine() {
 }
 
 void Engine::receiveMemoryWarning() {
-    // The kept atlases first: their pictures are then only the texture cache's, and go with the
-    // unused ones.
-    parts_->frames.dropKept();
-    parts_->textures.removeUnusedTextures();
+    dropUnusedPictures(parts_->textures, parts_->frames);
     parts_->plists.clear();
 }
 

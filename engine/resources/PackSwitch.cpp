@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void reloadPictures(TextureCache& textures, SpriteFrameCache& frames) {
+void dropUnusedPictures(TextureCache& textures, SpriteFrameCache& frames) {
     frames.dropKept();
     textures.removeUnusedTextures();
+}
+
+void reloadPictures(TextureCache& textures, SpriteFrameCache& frames) {
+    dropUnusedPictures(textures, frames);
     textures.reloadAll();
 }
 
@@ -20,8 +24,7 @@ std::string switchAssetPack(FileUtils& files, TextureCache& textures, SpriteFram
     }
     // What nobody holds need not be in the new pack; a kept atlas would come back with the old
     // pack's rectangles.
-    frames.dropKept();
-    textures.removeUnusedTextures();
+    dropUnusedPictures(textures, frames);
     if (std::string problem = textures.differenceIn(other); !problem.empty()) {
         return problem;
     }

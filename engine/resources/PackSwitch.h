@@ -8,6 +8,11 @@ class FileUtils;
 class SpriteFrameCache;
 class TextureCache;
 
+// Lets go of the pictures nothing shows: the atlases kept for later visits first (their pictures
+// are then only the texture cache's), then every texture nothing holds. A memory warning, a lost
+// context and a change of pack all start here.
+void dropUnusedPictures(TextureCache& textures, SpriteFrameCache& frames);
+
 // The pictures once more from their files, for every renderer: after the rendering context was
 // lost (the GPU's copies are gone) or the asset pack changed. The atlases kept for later visits go
 // rather than come back, and so do the textures nothing holds; what the scenes hold is loaded
