@@ -1,11 +1,10 @@
 // The browser build has no zlib: the check decodes the whole picture with Debian's header-only stb
-// instead, which inflates without it. Its own copy (static), so it cannot clash with the renderer's.
+// instead, which inflates without it. This is the browser build's one copy of the decoder: the
+// page's renderer decodes its pictures with it too.
 #include "engine/resources/PngCheck.h"
 
-#define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
 #include <climits>
