@@ -242,12 +242,9 @@ void NewChooseLayer::touchAreas(std::vector<TouchArea>& out) const {
             continue;
         }
         // The box is in the strip's moving container; the area is said in the layer's points.
-        const engine::Rect box = picture->boundingBox();
-        const engine::Point low = convertToNodeSpace(strip->convertToWorldSpace({box.minX(), box.minY()}));
-        const engine::Point high = convertToNodeSpace(strip->convertToWorldSpace({box.maxX(), box.maxY()}));
         std::string_view name = department->event;
         name.remove_prefix(std::min(name.size(), kEventPrefix.size()));
-        out.push_back({std::string(name), engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y))});
+        out.push_back({std::string(name), inLayer(*this, *strip, picture->boundingBox())});
     }
 }
 

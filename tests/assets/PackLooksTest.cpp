@@ -14,12 +14,14 @@
 
 #include "PackFixture.h"
 #include "Pictures.h"
+#include "tests/support/ShellFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using assetgen::Look;
 using assetgen::PictureEntry;
+using pantrio::test::readFile;
 
 std::vector<const PictureEntry*> everyEntry() {
     std::vector<const PictureEntry*> out;
@@ -141,13 +143,6 @@ std::pair<int, int> pictureSize(const fs::path& file) {
     return {big(16), big(20)};
 }
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(fs::file_size(file)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
 // The game's places and the fit test rest on the sizes: the child's pack holds the same files,
 // pictures of the same sizes, and the same atlas lists, sounds and data byte for byte.
 TEST(PackLooks, TheChildsPackHoldsTheSameFilesAtTheSameSizes) {
@@ -171,9 +166,9 @@ TEST(PackLooks, TheChildsPackHoldsTheSameFilesAtTheSameSizes) {
         if (const auto ext = fs::path(f).extension(); ext == ".png" || ext == ".jpg") {
             EXPECT_NE(pictureSize(labelled / f), (std::pair{0, 0}));
             EXPECT_EQ(pictureSize(labelled / f), pictureSize(child / f));
-            differing += contentOf(labelled / f) != contentOf(child / f);
+            differing += readFile(labelled / f) != readFile(child / f);
         } else {
-            EXPECT_TRUE(contentOf(labelled / f) == contentOf(child / f)) << "differs between the looks";
+            EXPECT_TRUE(readFile(labelled / f) == readFile(child / f)) << "differs between the looks";
         }
     }
     EXPECT_GT(differing, 10);  // the looks do differ
