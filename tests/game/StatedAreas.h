@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,12 @@ inline std::vector<TouchArea> statedAreas(Sim& sim) {
     return areas;
 }
 
-// The names of the stated areas that hold the point, in the order stated.
-inline std::vector<std::string> areasAt(const std::vector<TouchArea>& areas, engine::Point p) {
+// The names of the stated areas (of one kind, when given) that hold the point, in the order stated.
+inline std::vector<std::string> areasAt(const std::vector<TouchArea>& areas, engine::Point p,
+                                        std::optional<TouchArea::Kind> kind = std::nullopt) {
     std::vector<std::string> names;
     for (const TouchArea& area : areas) {
-        if (area.rect.containsPoint(p)) {
+        if ((!kind || area.kind == *kind) && area.rect.containsPoint(p)) {
             names.push_back(area.name);
         }
     }

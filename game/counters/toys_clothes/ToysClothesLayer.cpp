@@ -74,7 +74,7 @@ engine::Sprite* ToysClothesLayer::piece(int tag) const {
 void ToysClothesLayer::touchAreas(std::vector<TouchArea>& out) const {
     // While the shelf appears, a good settles or the box is packed no touch takes anything; while a
     // good is carried only where it may be let go counts.
-    if (canTouch_) {
+    if (takesGoods()) {
         for (const engine::Ptr<engine::Sprite>& good : dragToyAry_) {
             out.push_back({"good " + std::to_string(good->tag() - kItemTag), good->boundingBox(),
                            TouchArea::Kind::Tap});

@@ -42,6 +42,9 @@ public:
     void touchAreas(std::vector<TouchArea>& out) const override;
 
     [[nodiscard]] bool canTouch() const { return canTouch_; }
+    // A finger may pick a good now: the shelf is open and no good is in a finger (the shelf can
+    // open again while one still is).
+    [[nodiscard]] bool takesGoods() const { return canTouch_ && !drag_.carrying(); }
     [[nodiscard]] int dragTag() const { return dragTag_; }
     [[nodiscard]] int shelfCount() const { return shelfCount_; }
     [[nodiscard]] int coinCount() const { return coinCount_; }

@@ -45,7 +45,7 @@ void fadeTo(engine::Node* node, std::uint8_t opacity) {
 // ---- touches
 
 bool ToysClothesLayer::onTouchBegan(engine::Touch* touch) {
-    if (!canTouch_ || drag_.carrying()) {
+    if (!takesGoods()) {
         return false;
     }
     const engine::Point p = convertToNodeSpace(touch->location());

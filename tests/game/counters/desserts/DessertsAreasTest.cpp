@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/toolkit/TouchAreas.h"
+#include "tests/game/StatedAreas.h"
 #include "tests/game/counters/desserts/DessertsFixture.h"
 
 namespace pantrio::test {
@@ -18,16 +19,6 @@ std::vector<TouchArea> areasOf(DessertCounter& c) {
     std::vector<TouchArea> areas;
     c.the<BuyDessertsLayer>().touchAreas(areas);
     return areas;
-}
-
-Names areasAt(const std::vector<TouchArea>& areas, engine::Point p, TouchArea::Kind kind) {
-    Names names;
-    for (const TouchArea& area : areas) {
-        if (area.kind == kind && area.rect.containsPoint(p)) {
-            names.push_back(area.name);
-        }
-    }
-    return names;
 }
 
 TEST(DessertsAreas, TheCoversAndTheTakeableDessertsHoldThePointsTheTestsTouch) {
